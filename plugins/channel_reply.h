@@ -1,0 +1,23 @@
+// Small helpers every plug-in uses to read a message and answer it.
+#pragma once
+
+#include "pelora_engine.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace pelora_plugins {
+
+struct Call {
+  std::string method;
+  nlohmann::json args;
+};
+
+// Reads {"method": ..., "args": {...}}; a broken message gives an empty method.
+Call readCall(const char *message);
+void replyResult(PeloraResponderRef responder, const nlohmann::json &result);
+void replyError(PeloraResponderRef responder, const std::string &code, const std::string &message);
+// Answers every method with an error until the feature exists.
+void replyNotAvailable(PeloraResponderRef responder, const Call &call);
+
+} // namespace pelora_plugins

@@ -1,0 +1,108 @@
+// The engine loads the application library, and plug-in channels answer as promised.
+#include "pelora_engine.h"
+#include "pelora_plugins.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+PeloraViewControllerRef makeController(const char *library) {
+  PeloraEngineSettings settings{};
+  settings.struct_size = sizeof settings;
+  settings.asset_folder = "data/bundle";
+  settings.icu_data_file = "data/icudtl.dat";
+  settings.app_library = library;
+  return pelora_view_controller_create(320, 240, pelora_engine_create(&settings));
+}
+
+nlohmann::json send(const char *channel, const nlohmann::json &message) {
+  std::string reply;
+  pelora_engine_send(channel, message.dump().c_str(),
+                     [](const char *text, void *user) { *static_cast<std::string *>(user) = text; }, &reply);
+  return nlohmann::json::parse(reply);
+}
+
+} // namespace
+
+class UrlSink : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> opened;
+public slots:
+  void open(const QUrl &url) { opened.append(url); }
+};
+
+class TestEngine : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QVERIFY(QDir::setCurrent(qEnvironmentVariable("PELORA_DATA_DIR") + "/..")); }
+
+  void missingLibraryFailsCleanly() {
+    QCOMPARE(makeController("data/no_such_library.so"), nullptr);
+  }
+
+  void realLibraryStartsAndRegistrarsAreStable() {
+    PeloraViewControllerRef controller = makeController("data/app.so");
+    QVERIFY(controller);
+    PeloraEngineRef engine = pelora_view_controller_engine(controller);
+    QCOMPARE(pelora_engine_registrar(engine, "A"), pelora_engine_registrar(engine, "A"));
+    QVERIFY(pelora_engine_registrar(engine, "A") != pelora_engine_registrar(engine, "B"));
+    pelora_view_controller_destroy(controller);
+  }
+
+  void urlLauncher_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://veluna.example/a?b=c" << true;
+    QTest::newRow("http") << "http://veluna.example/" << true;
+    QTest::newRow("tel") << "tel:+911234567890" << true;
+    QTest::newRow("mailto") << "mailto:help@veluna.example" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+
+  void urlLauncher() {
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    UrlSink sink;
+    for (const char *scheme : {"http", "https", "tel", "mailto", "file", "javascript"})
+      QDesktopServices::setUrlHandler(scheme, &sink, "open");
+    pelora_url_launcher_register(pelora_engine_registrar(nullptr, "x")); // no engine: nothing registered
+    PeloraEngineSettings settings{};
+    settings.struct_size = sizeof settings;
+    PeloraEngineRef engine = pelora_engine_create(&settings);
+    pelora_url_launcher_register(pelora_engine_registrar(engine, PELORA_URL_LAUNCHER_REGISTRAR));
+    const auto reply = send(PELORA_URL_LAUNCHER_CHANNEL, {{"method", "launch"}, {"args", {{"url", url.toStdString()}}}});
+    QCOMPARE(reply.contains("result"), opens);
+    QCOMPARE(sink.opened.size(), opens ? 1 : 0);
+    pelora_engine_destroy(engine);
+  }
+
+  void unbuiltChannelsAnswerWithErrors() {
+    PeloraEngineSettings settings{};
+    settings.struct_size = sizeof settings;
+    PeloraEngineRef engine = pelora_engine_create(&settings);
+    pelora_audio_recorder_register(pelora_engine_registrar(engine, PELORA_AUDIO_RECORDER_REGISTRAR));
+    pelora_video_player_register(pelora_engine_registrar(engine, PELORA_VIDEO_PLAYER_REGISTRAR));
+    for (const char *channel : {PELORA_AUDIO_RECORDER_CHANNEL, PELORA_VIDEO_PLAYER_CHANNEL, "pelora/none"})
+      QVERIFY(send(channel, {{"method", "start"}}).contains("error"));
+    pelora_engine_destroy(engine);
+  }
+};
+
+int main(int argc, char **argv) {
+  QGuiApplication app(argc, argv);
+  TestEngine test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_engine.moc"
