@@ -1,0 +1,54 @@
+#include <windows.h>
+#include <objbase.h>
+
+#include <utility>
+
+#include "engine_settings.h"
+#include "utils.h"
+#include "view_host_window.h"
+
+namespace {
+
+// The engine's asset sub-folder inside "data".
+constexpr wchar_t assetSubFolder[] = L"bundle";
+
+EngineSettings settingsFromDataFolder(const std::wstring &data) {
+  EngineSettings settings;
+  settings.assetFolder = data + L"\\" + assetSubFolder;
+  settings.icuDataFile = data + L"\\icudtl.dat";
+  settings.appLibrary = data + L"\\app.so";
+  return settings;
+}
+
+void prepareConsole() {
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {
+    openDebugConsole();
+  }
+}
+
+int runMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  CoUninitialize();
+  return 0;
+}
+
+}  // namespace
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int) {
+  prepareConsole();
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  EngineSettings settings = settingsFromDataFolder(L"data");
+  settings.entryArguments = commandLineArguments();
+
+  ViewHostWindow window(settings);
+  if (!window.createWindow(L"VELUNA Pelora", 10, 10, 1280, 720)) {
+    return 1;
+  }
+  window.quitWhenClosed(true);
+  return runMessageLoop();
+}
