@@ -5,12 +5,17 @@
 //   PELORA_TEST_REFUSE   "1": view creation fails
 //   PELORA_TEST_CONSUME  hex message number the engine consumes (result 0)
 //   PELORA_TEST_ACTIONS  comma-separated steps run after the first frame:
-//                        fontchange, resize, dpichanged, close
+//                        fontchange, resize, dpichanged, go-dark, close
+// It also records the title-bar calls the host makes and the DPI awareness.
+//   PELORA_TEST_EXTRA_UNITS  N: the host's GetCommandLineW gets one more
+//                        argument of N units, longer than a real command
+//                        line may be
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,6 +137,8 @@ void recordTopLevel() {
   record("window_style %08lx", static_cast<unsigned long>(GetWindowLongW(root, GWL_STYLE)) &
                                    ~static_cast<unsigned long>(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
   record("view_parent_is_top_level %d", GetParent(current->view.window) == root ? 1 : 0);
+  record("dpi_awareness %d",
+         static_cast<int>(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext())));
 }
 
 void runAction(const std::string &action) {
@@ -146,6 +153,13 @@ void runAction(const std::string &action) {
     RECT suggested{100, 120, 1100, 820};
     SendMessageW(root, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     recordGeometry("dpichanged");
+  } else if (action == "go-dark") {
+    DWORD light = 0;
+    RegSetKeyValueW(HKEY_CURRENT_USER,
+                    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                    L"AppsUseLightTheme", REG_DWORD, &light, sizeof(light));
+    SendMessageW(root, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+    record("action go-dark done");
   } else if (action == "close") {
     record("action close");
     PostMessageW(root, WM_CLOSE, 0, 0);
@@ -229,9 +243,77 @@ const char *messageName(unsigned message) {
   return nullptr;
 }
 
+std::wstring longCommandLine;
+
+LPWSTR WINAPI commandLineWithLongArgument() {
+  return longCommandLine.data();
+}
+
+// Points the host's import of a function at a replacement.
+void replaceImport(HMODULE module, const char *dll, const char *name, void *replacement) {
+  auto *base = reinterpret_cast<BYTE *>(module);
+  auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
+  auto *nt = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY &imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  auto *entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+  for (; entry->Name; ++entry) {
+    if (_stricmp(reinterpret_cast<char *>(base + entry->Name), dll) != 0) {
+      continue;
+    }
+    auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + entry->OriginalFirstThunk);
+    auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + entry->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
+        continue;
+      }
+      auto *byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<char *>(byName->Name), name) != 0) {
+        continue;
+      }
+      DWORD protection = 0;
+      VirtualProtect(&slots->u1.Function, sizeof(void *), PAGE_READWRITE, &protection);
+      slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+      VirtualProtect(&slots->u1.Function, sizeof(void *), protection, &protection);
+    }
+  }
+}
+
+HRESULT WINAPI recordWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  const DWORD flag = size == sizeof(DWORD) ? *static_cast<const DWORD *>(value) : 99;
+  record("window_attribute %lu value %lu size %lu", attribute, flag, size);
+  using SetFn = HRESULT(WINAPI *)(HWND, DWORD, LPCVOID, DWORD);
+  HMODULE dwm = GetModuleHandleW(L"dwmapi.dll");
+  auto set = dwm ? reinterpret_cast<SetFn>(reinterpret_cast<void *>(
+                       GetProcAddress(dwm, "DwmSetWindowAttribute")))
+                 : nullptr;
+  return set ? set(window, attribute, value, size) : E_NOTIMPL;
+}
+
+void appendLongArgument() {
+  const std::string units = environment("PELORA_TEST_EXTRA_UNITS");
+  if (units.empty()) {
+    return;
+  }
+  longCommandLine = GetCommandLineW();
+  longCommandLine += L' ';
+  longCommandLine.append(std::strtoul(units.c_str(), nullptr, 10), L'x');
+  replaceImport(GetModuleHandleW(nullptr), "kernel32.dll", "GetCommandLineW",
+                reinterpret_cast<void *>(&commandLineWithLongArgument));
+}
+
 }  // namespace
 
 extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    appendLongArgument();
+    replaceImport(GetModuleHandleW(nullptr), "dwmapi.dll", "DwmSetWindowAttribute",
+                  reinterpret_cast<void *>(&recordWindowAttribute));
+  }
+  return TRUE;
+}
 
 PeloraEngineRef pelora_engine_create(const PeloraEngineSettings *settings) {
   record("engine_create");

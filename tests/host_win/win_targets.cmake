@@ -6,7 +6,7 @@ add_library(pelora_engine SHARED "${PELORA_TEST_DIR}/test_engine.cpp")
 set_target_properties(pelora_engine PROPERTIES PREFIX "")
 target_include_directories(pelora_engine PUBLIC "${PELORA_ROOT}/engine")
 target_compile_definitions(pelora_engine PRIVATE PELORA_ENGINE_BUILD)
-target_link_libraries(pelora_engine PRIVATE user32 gdi32)
+target_link_libraries(pelora_engine PRIVATE user32 gdi32 advapi32)
 
 function(pelora_test_plugin target entry channel)
   add_library(${target} SHARED "${PELORA_TEST_DIR}/test_plugin.cpp")
@@ -30,3 +30,7 @@ add_executable(utils_test "${PELORA_TEST_DIR}/utils_test.cpp" "${PELORA_HOST_DIR
 target_include_directories(utils_test PRIVATE "${PELORA_HOST_DIR}")
 target_link_options(utils_test PRIVATE -municode)
 target_link_libraries(utils_test PRIVATE pelora_engine shell32)
+
+add_executable(resource_check "${PELORA_TEST_DIR}/resource_check.cpp")
+target_link_options(resource_check PRIVATE -municode)
+target_link_libraries(resource_check PRIVATE version)
