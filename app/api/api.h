@@ -15,6 +15,8 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
 
 using Json = nlohmann::json;                 // a reply object, read
 using JsonBody = nlohmann::ordered_json;     // a request body, written in field order
@@ -75,6 +77,11 @@ public:
   static QString defaultBase();
 
 private:
+  QUrl uri(const QString &path, const TextMap &query = {}) const;
+  QNetworkRequest request(const QUrl &url) const;
+  static Json decode(QNetworkReply *reply);
+  static QCoro::Task<Json> finish(QNetworkReply *reply);
+
   QString base_;
   std::optional<QString> token_;
   QString cookieName_ = QStringLiteral("zoru_session");
