@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr DWORD waitLimitMs = 60000;
+constexpr DWORD waitLimitMs = 20000;
 
 bool isHex(wchar_t c) {
   return std::iswxdigit(c) != 0;
