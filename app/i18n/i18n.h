@@ -1,0 +1,84 @@
+// Translations: the catalogue (English text -> translation per language) and the current language.
+//
+// C++:  i18n::t("Sign in")  — translated into the current language, English when missing.
+// QML:  I18n.t("Sign in")   — I18n is a QML singleton (I18n.qml) whose t() reads AppLang.lang,
+//       so every binding that calls it is re-evaluated when the language changes.
+//       Texts built from parts translate only the fixed English pieces:
+//       I18n.t("Posted.") ,  count + " " + I18n.t("votes")
+// Language menu: AppLang.languages (code, name, short), AppLang.lang, AppLang.shortLabel,
+//       AppLang.setLang(code).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <span>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace i18n {
+
+struct Language {
+  const char *code;
+  const char *nativeName; // shown in the language menu as it is, never translated
+  const char *shortLabel; // shown beside the language button on wide windows
+};
+
+// The seventeen languages in menu order; also the list of valid codes.
+std::span<const Language> languages();
+bool isLanguage(const QString &code);
+
+// Reads the catalogue (the downloaded copy when there is one, else
+// "<assetFolder>/assets/i18n.json") and the kept language. Failures leave English.
+void initI18n(const QString &assetFolder);
+
+// The catalogue downloaded by the suite layer, when it should be used; nothing for now.
+std::optional<QString> downloadedCatalogPath();
+
+QString t(const QString &text);
+QString translate(const QString &lang, const QString &text);
+
+QString appLangCode();
+void setLang(const QString &code);
+
+} // namespace i18n
+
+// The observable current language; one instance for the whole run.
+class AppLang : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QString lang READ lang NOTIFY langChanged)
+  Q_PROPERTY(QString shortLabel READ shortLabel NOTIFY langChanged)
+  Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+
+public:
+  static AppLang *instance();
+  static AppLang *create(QQmlEngine *, QJSEngine *);
+
+  QString lang() const { return lang_; }
+  QString shortLabel() const;
+  QVariantList languages() const;
+
+  Q_INVOKABLE void setLang(const QString &code);
+  // Translation into a given language; QML calls it through I18n.t so the binding tracks the language.
+  Q_INVOKABLE QString translate(const QString &lang, const QString &text) const;
+
+signals:
+  void langChanged();
+
+private:
+  friend void i18n::initI18n(const QString &);
+  explicit AppLang(QObject *parent = nullptr);
+  void setCurrent(const QString &code);
+
+  QString lang_ = QStringLiteral("en");
+};
+
+namespace i18n {
+AppLang *appLang();
+}
