@@ -1,4 +1,5 @@
 // The engine on Qt Quick: one application object per process, one view per controller.
+#include "first_frame_probe.h"
 #include "pelora_app_entry.h"
 #include "pelora_engine.h"
 
@@ -133,6 +134,7 @@ PeloraViewControllerRef pelora_view_controller_create(int width, int height, Pel
   engine->view = new QQuickView;
   engine->view->setResizeMode(QQuickView::SizeRootObjectToView);
   engine->view->resize(width, height);
+  pelora_bench::reportFirstFrameIfAsked(engine->view);
   if (!runApplication(engine)) {
     pelora_engine_destroy(engine);
     return nullptr;
