@@ -3,6 +3,9 @@
 # frame, for pelora_desktop and for an empty Material window of the same size (bench_bare_window).
 # Builds nothing: usage  bench/startup/run.sh BUILD_DIR [RUNS]   (default 15 runs of each).
 # Runs are interleaved under a private Xvfb, with one discarded warm-up run of each program.
+# The caller's environment passes through (e.g. QT_QUICK_BACKEND=software, PELORA_SERVER).
+# Under Xvfb, Qt Quick draws with llvmpipe: the first textured draw (any text, icon or image)
+# JIT-compiles a shader and maps ~15 MiB more of libLLVM, which the empty window never pays.
 set -euo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR [RUNS]}" && pwd)
