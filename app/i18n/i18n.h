@@ -1,12 +1,13 @@
 // Translations: the catalogue (English text -> translation per language) and the current language.
 //
-// C++:  i18n::t("Sign in")  — translated into the current language, English when missing.
-// QML:  I18n.t("Sign in")   — I18n is a QML singleton (I18n.qml) whose t() reads AppLang.lang,
-//       so every binding that calls it is re-evaluated when the language changes.
-//       Texts built from parts translate only the fixed English pieces:
-//       I18n.t("Posted.") ,  count + " " + I18n.t("votes")
-// Language menu: AppLang.languages (code, name, short), AppLang.lang, AppLang.shortLabel,
-//       AppLang.setLang(code).
+// QML:  text: I18n.t("Sign in")
+//       I18n (I18n.qml) reads AppLang.lang inside t(), so every binding that calls it is
+//       re-evaluated the moment the language changes. Translate only fixed English pieces:
+//       count + " " + I18n.t("votes"), "🤖 " + I18n.t("AI-made"); server texts: I18n.t(message).
+// C++:  i18n::t("Sign in") translates once, at the call. Keep English in state objects and
+//       translate in QML, or re-translate on AppLang::langChanged.
+// Language menu: AppLang.languages (each {code, name, short}), AppLang.lang (current code),
+//       AppLang.shortLabel, AppLang.setLang(code).
 #pragma once
 
 #include <QObject>

@@ -227,12 +227,13 @@ private slots:
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData(R"(
-      import QtQml
+      import QtQuick
       import Pelora
-      QtObject {
-        property string title: I18n.t("Sign in")
+      Item {
+        property alias title: title.text
         property string label: AppLang.shortLabel
         property string clock: VFormat.clock(65000)
+        Text { id: title; text: I18n.t("Sign in") }
       })",
                       QUrl(QStringLiteral("qrc:/Pelora/test.qml")));
     std::unique_ptr<QObject> object(component.create());
