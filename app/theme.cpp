@@ -109,7 +109,6 @@ void fillComponents(HudColors &c, bool dark) {
   c.panelTop = hudOver(c.surface, c.primary, dark ? 0.10 : 0.06);
   c.panelBottom = dark ? hudAlpha(c.surface, 0.92) : c.surface;
   c.panelBorder = primaryAt(dark ? 0.38 : 0.30);
-  c.panelShadow = primaryAt(0.10);
 }
 
 QColor mix(const QColor &a, const QColor &b, qreal t) {
@@ -131,7 +130,7 @@ constexpr std::array colorMembers{
     &HudColors::rowSelectedBackground, &HudColors::outlinedBorder, &HudColors::segmentedSelected,
     &HudColors::segmentedBorder, &HudColors::dialogBorder, &HudColors::snackText, &HudColors::snackBorder,
     &HudColors::switchTrackOn, &HudColors::switchThumbOff, &HudColors::backgroundBottom, &HudColors::gridLine,
-    &HudColors::panelTop, &HudColors::panelBottom, &HudColors::panelBorder, &HudColors::panelShadow};
+    &HudColors::panelTop, &HudColors::panelBottom, &HudColors::panelBorder};
 static_assert(sizeof(HudColors) == colorMembers.size() * sizeof(QColor), "a colour is missing from the list");
 
 QVariantList toVariant(const QList<HudShadow> &shadows) {
@@ -199,10 +198,10 @@ QList<HudShadow> neonGlow(const QColor &color, qreal strength) {
           {hudAlpha(color, 0.12 * strength), 36 * strength, -4}};
 }
 
-QList<HudShadow> hudPanelShadows(const HudColors &colors, bool dark, qreal strength) {
+QList<HudShadow> hudPanelShadows(const QColor &primary, bool dark, qreal strength) {
   if (dark)
-    return neonGlow(colors.primary, strength);
-  return {{colors.panelShadow, 14, 0}};
+    return neonGlow(primary, strength);
+  return {{hudAlpha(primary, 0.10), 14, 0}};
 }
 
 HudTheme::HudTheme(QObject *parent) : QObject(parent), colors_(buildHudTheme(true)) {
@@ -244,8 +243,8 @@ QVariantList HudTheme::neonGlow(const QColor &color, qreal strength) const {
   return toVariant(::neonGlow(color, strength));
 }
 
-QVariantList HudTheme::panelShadows(qreal strength) const {
-  return toVariant(hudPanelShadows(colors_, dark_, strength));
+QVariantList HudTheme::panelShadows(bool dark, const QColor &primary, qreal strength) const {
+  return toVariant(hudPanelShadows(primary, dark, strength));
 }
 
 // Material's third-generation type scale with this theme's changes.

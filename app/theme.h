@@ -37,7 +37,7 @@ struct HudColors {
   QColor outlinedBorder, segmentedSelected, segmentedBorder, dialogBorder, snackText, snackBorder;
   QColor switchTrackOn, switchThumbOff;
   // The painted page parts.
-  QColor backgroundBottom, gridLine, panelTop, panelBottom, panelBorder, panelShadow;
+  QColor backgroundBottom, gridLine, panelTop, panelBottom, panelBorder;
 };
 
 // One text style of the type scale, or a component's own.
@@ -62,7 +62,7 @@ Q_DECLARE_METATYPE(HudShadow)
 
 QList<HudShadow> neonGlow(const QColor &color, qreal strength = 1.0);
 // The panel's shadows: the glow when dark; in light, one faint shadow whatever the strength.
-QList<HudShadow> hudPanelShadows(const HudColors &colors, bool dark, qreal strength);
+QList<HudShadow> hudPanelShadows(const QColor &primary, bool dark, qreal strength);
 
 class HudTheme : public QObject {
   Q_OBJECT
@@ -169,8 +169,11 @@ public:
   const HudColors &colors() const { return colors_; }
 
   // Glow shadows as {color, blur, spread} objects for QML.
+  // `color` at the given opacity, for QML.
+  Q_INVOKABLE QColor alpha(const QColor &color, qreal opacity) const { return hudAlpha(color, opacity); }
   Q_INVOKABLE QVariantList neonGlow(const QColor &color, qreal strength = 1.0) const;
-  Q_INVOKABLE QVariantList panelShadows(qreal strength) const;
+  // Arguments rather than the current theme, so a QML binding follows the theme.
+  Q_INVOKABLE QVariantList panelShadows(bool dark, const QColor &primary, qreal strength) const;
 
   static QColor accent() { return QColor::fromRgba(palette::accent); }
   static QColor secondaryAccent() { return QColor::fromRgba(palette::secondary); }

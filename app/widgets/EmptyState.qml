@@ -1,0 +1,57 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Pelora
+
+// The message in place of an empty list: a glowing accent icon over the text (already translated).
+Item {
+    id: empty
+    property string icon
+    property string text
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight + 56
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, empty.width > 0 ? empty.width : implicitWidth)
+        spacing: 10
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            HudIcon {
+                id: glyph
+                anchors.fill: parent
+                name: empty.icon
+                size: 40
+                color: Theme.alpha(Theme.accent, 0.7)
+                visible: false
+            }
+            Glow {
+                anchors.fill: glyph
+                source: glyph
+                radius: 16
+                samples: 33
+                color: Theme.alpha(Theme.accent, 0.6)
+            }
+            HudIcon {
+                anchors.fill: parent
+                name: empty.icon
+                size: 40
+                color: Theme.alpha(Theme.accent, 0.7)
+            }
+        }
+        Text {
+            width: Math.min(implicitWidth, empty.width > 0 ? empty.width - 32 : implicitWidth)
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: empty.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.bodyMedium
+            color: Theme.muted
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Pelora
+
+// A segmented button: `options` is a list of {value, label}; the one equal to `current`
+// is selected (primary tint and text), the others muted. `picked(value)` on a tap.
+Item {
+    id: seg
+    property var options: []
+    property var current
+    signal picked(var value)
+
+    implicitHeight: 40
+    implicitWidth: row.implicitWidth
+
+    Row {
+        id: row
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: row.width; height: row.height; radius: row.height / 2 }
+        }
+        Repeater {
+            model: seg.options
+            AbstractButton {
+                id: part
+                required property var modelData
+                required property int index
+                readonly property bool selected: modelData.value === seg.current
+                height: row.height
+                leftPadding: 16
+                rightPadding: 16
+                onClicked: seg.picked(modelData.value)
+                contentItem: Row {
+                    spacing: 6
+                    HudIcon {
+                        visible: part.selected
+                        name: "check"
+                        size: 18
+                        color: Theme.primary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: part.modelData.label
+                        font: Theme.labelLarge
+                        color: part.selected ? Theme.primary : Theme.muted
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                background: Rectangle {
+                    color: part.selected ? Theme.segmentedSelected : "transparent"
+                    Rectangle {
+                        visible: part.index > 0
+                        width: 1
+                        height: parent.height
+                        color: Theme.segmentedBorder
+                    }
+                }
+            }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.segmentedBorder
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Pelora
+
+// A bottom sheet: surface, top corners 22, a primary border.
+Drawer {
+    id: sheet
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    Material.background: Theme.surface
+
+    background: Item {
+        clip: true
+        Rectangle {
+            anchors.fill: parent
+            anchors.bottomMargin: -radius
+            radius: Theme.sheetRadius
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.dialogBorder
+        }
+    }
+}
