@@ -125,7 +125,10 @@ QCoro::Task<> Session::accept(const Json &reply) {
 // A token the credential store refuses is never kept elsewhere; without it the
 // user name is not kept either, so the next start asks to sign in again.
 QCoro::Task<> Session::keep(std::optional<QString> token, QString username) {
-  if (token && !co_await writeToken(*token)) {
+  bool stored = true;
+  if (token)
+    stored = co_await writeToken(*token); // kept apart: g++ 12 mis-compiles co_await inside &&
+  if (!stored) {
     keepUserName(std::nullopt);
     co_await forgetToken(); // an older token must not outlive this one
     co_return;
