@@ -1,9 +1,9 @@
 // Api against the in-process test server: headers, cookie, query encoding,
 // bodies, multipart forms and how every kind of reply is read.
 #include "api/api.h"
+#include "closed_port.h"
 #include "test_server.h"
 
-#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -36,14 +36,6 @@ QCoro::Task<Caught> capture(QCoro::Task<Json> task) {
 }
 
 Caught run(QCoro::Task<Json> task) { return QCoro::waitFor(capture(std::move(task))); }
-
-quint16 closedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
 
 } // namespace
 

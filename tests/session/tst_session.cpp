@@ -3,11 +3,11 @@
 #include "store/credential_store.h"
 #include "store/session.h"
 #include "store/settings_store.h"
+#include "closed_port.h"
 #include "test_server.h"
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,14 +55,6 @@ QCoro::Task<std::optional<QString>> keptTokenTask() {
 std::optional<QString> keptToken() { return QCoro::waitFor(keptTokenTask()); }
 
 QVariant keptUser() { return settingsStore()->value(userKey); }
-
-quint16 closedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
 
 } // namespace
 
