@@ -1,0 +1,24 @@
+// Sign-in for the development server: "asha" / "pelora" signs in at once,
+// "ravi" / "pelora" also needs the two-step code "123456".
+#pragma once
+
+#include "test_server.h"
+
+#include <QHash>
+#include <QString>
+
+class DevSignIn {
+public:
+  void install(TestServer &server);
+
+private:
+  CannedReply login(const RecordedRequest &request);
+  CannedReply verifyMfa(const RecordedRequest &request);
+  CannedReply me(const RecordedRequest &request) const;
+  CannedReply logout(const RecordedRequest &request);
+  CannedReply signedIn(const QString &username);
+  QString sessionOf(const RecordedRequest &request) const;
+
+  QHash<QString, QString> sessions_;    // token → user name
+  QHash<QString, QString> pendingMfa_;  // two-step token → user name
+};

@@ -1,0 +1,43 @@
+// pelora_dev_server [--port N]: serves the fixture routes and a working sign-in
+// on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_sign_in.h"
+#include "test_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser options;
+  options.setApplicationDescription("Development server for the Pelora desktop client.");
+  options.addHelpOption();
+  options.addOption({"port", "Port to listen on (default 8765).", "N", "8765"});
+  options.process(app);
+
+  bool portOk = false;
+  const uint port = options.value("port").toUInt(&portOk);
+  if (!portOk || port == 0 || port > 65535) {
+    std::fprintf(stderr, "pelora_dev_server: --port needs a number from 1 to 65535\n");
+    return 1;
+  }
+  TestServer server{static_cast<quint16>(port)};
+  if (server.port() == 0) {
+    std::fprintf(stderr, "pelora_dev_server: cannot listen on port %u\n", port);
+    return 1;
+  }
+  if (!server.loadRoutes(QStringLiteral(PELORA_DEV_FIXTURES)))
+    std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", PELORA_DEV_FIXTURES);
+  DevSignIn signIn;
+  signIn.install(server);
+
+  // The recorded requests are for tests; a long run does not need them.
+  QTimer trim;
+  QObject::connect(&trim, &QTimer::timeout, [&server] { server.clearRequests(); });
+  trim.start(60 * 1000);
+
+  std::printf("pelora_dev_server: listening on %s\n", qPrintable(server.base()));
+  std::fflush(stdout);
+  return app.exec();
+}
