@@ -1,13 +1,24 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Pelora
 
+// The frame: theme, language and the sign-in gate.
 Item {
     id: root
-    Material.theme: Material.Dark
-    Material.accent: "#2DD4BF"
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.accent
+    Material.primary: Theme.primary
+    Material.background: Theme.pageBackground
+    Material.foreground: Theme.onSurface
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: true
+    // Every page is wrapped by the suite layer's banners host and zoom; until that
+    // layer exists the wrapper is this plain item.
+    Item {
+        id: pageWrapper
+        anchors.fill: parent
+
+        Gate {
+            anchors.fill: parent
+        }
     }
 }

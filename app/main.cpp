@@ -1,4 +1,5 @@
 // The application library's entry point.
+#include "i18n/i18n.h"
 #include "pelora_app.h"
 
 #include "pelora_app_entry.h"
@@ -10,8 +11,9 @@
 extern "C" __attribute__((visibility("default"))) int pelora_main(const PeloraAppContext *context) {
   if (!context || !context->view)
     return 1;
-  QQuickStyle::setStyle("Material");
-  QFontDatabase::addApplicationFont(":/fonts/MaterialIcons-Regular.ttf");
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+  i18n::initI18n(QString::fromUtf8(context->assetFolder));
   auto *root = new PeloraApp(*context, context->view);
   return root->start() ? 0 : 1;
 }

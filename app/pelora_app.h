@@ -1,9 +1,15 @@
-// The root: owns the run's shared objects and puts the frame into the engine's view.
+// The root: owns the run's shared objects, offers them to every screen and
+// puts the frame with the sign-in gate into the engine's view.
 #pragma once
 
 #include "pelora_app_entry.h"
 
 #include <QObject>
+#include <QString>
+
+class Api;
+class Session;
+class QQmlEngine;
 
 class PeloraApp : public QObject {
   Q_OBJECT
@@ -11,6 +17,13 @@ public:
   PeloraApp(const PeloraAppContext &context, QObject *parent);
   bool start();
 
+  // Makes the module importable and offers the shared objects; screen tests use it on their own engines.
+  static void prepareEngine(QQmlEngine *engine, Session *session);
+
 private:
+  void onSessionChanged();
+
   PeloraAppContext context_;
+  Api *api_;
+  Session *session_;
 };

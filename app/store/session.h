@@ -40,6 +40,8 @@ public:
   QCoro::Task<LoginResult> login(QString username, QString password);
   QCoro::Task<LoginResult> verifyMfa(QString mfaToken, QString code);
   QCoro::Task<> logout();
+  // For QML: signs out without waiting.
+  Q_INVOKABLE void signOut() { logout(); }
   QCoro::Task<> expired();
 
   Api *api() const { return api_; }

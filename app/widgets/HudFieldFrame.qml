@@ -8,6 +8,8 @@ Rectangle {
     property string label
     property bool floating: false
     property bool focused: false
+    // Where the label starts; a field with a leading icon moves it past the icon.
+    property real labelX: Theme.fieldPadding
 
     implicitWidth: 200
     implicitHeight: 52
@@ -18,7 +20,7 @@ Rectangle {
 
     Text {
         visible: frame.label !== ""
-        x: Theme.fieldPadding
+        x: frame.labelX
         width: frame.width - 2 * Theme.fieldPadding
         y: frame.floating ? 6 : (frame.height - height) / 2
         text: frame.label
