@@ -182,3 +182,14 @@ void AppLang::setCurrent(const QString &code) {
   lang_ = code;
   emit langChanged();
 }
+
+I18nQml::I18nQml(QObject *parent) : QObject(parent) {
+  connect(AppLang::instance(), &AppLang::langChanged, this, &I18nQml::langChanged);
+}
+
+QJSValue I18nQml::translator() {
+  QJSEngine *engine = qjsEngine(this);
+  if (!engine)
+    return {};
+  return engine->newQObject(this).property(QStringLiteral("translate"));
+}

@@ -1,8 +1,8 @@
 // Translations: the catalogue (English text -> translation per language) and the current language.
 //
 // QML:  text: I18n.t("Sign in")
-//       I18n (I18n.qml) reads AppLang.lang inside t(), so every binding that calls it is
-//       re-evaluated the moment the language changes. Translate only fixed English pieces:
+//       I18n.t is a property (a function value) that changes with the language, so every
+//       binding that calls it is re-evaluated the moment the language changes. Translate only fixed English pieces:
 //       count + " " + I18n.t("votes"), "🤖 " + I18n.t("AI-made"); server texts: I18n.t(message).
 // C++:  i18n::t("Sign in") translates once, at the call. Keep English in state objects and
 //       translate in QML, or re-translate on AppLang::langChanged.
@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QJSValue>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -66,7 +67,6 @@ public:
   QVariantList languages() const;
 
   Q_INVOKABLE void setLang(const QString &code);
-  // Translation into a given language; QML calls it through I18n.t so the binding tracks the language.
   Q_INVOKABLE QString translate(const QString &lang, const QString &text) const;
 
 signals:
@@ -83,3 +83,24 @@ private:
 namespace i18n {
 AppLang *appLang();
 }
+
+// The QML face of the translations, one per engine: I18n.t("Sign in"), I18n.lang.
+// A Q_INVOKABLE call would not make a binding depend on the language; reading the property
+// `t` does, and the function it holds translates into the current language.
+class I18nQml : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(I18n)
+  QML_SINGLETON
+  Q_PROPERTY(QJSValue t READ translator NOTIFY langChanged)
+  Q_PROPERTY(QString lang READ lang NOTIFY langChanged)
+
+public:
+  explicit I18nQml(QObject *parent = nullptr);
+
+  QJSValue translator();
+  QString lang() const { return i18n::appLangCode(); }
+  Q_INVOKABLE QString translate(const QString &text) const { return i18n::t(text); }
+
+signals:
+  void langChanged();
+};
