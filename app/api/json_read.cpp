@@ -45,6 +45,18 @@ int digitValue(QChar c, bool hex)
 
 } // namespace
 
+bool nestedDeeperThan(const Json &v, int levels)
+{
+  if (!v.is_structured())
+    return false;
+  if (levels <= 0)
+    return true;
+  for (const Json &e : v)
+    if (nestedDeeperThan(e, levels - 1))
+      return true;
+  return false;
+}
+
 const Json &field(const Json &obj, std::string_view key)
 {
   if (!obj.is_object())
@@ -61,6 +73,8 @@ QString text(const Json &v)
     const auto &s = v.get_ref<const std::string &>();
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
   }
+  if (nestedDeeperThan(v, maxNesting))
+    return {};
   // nlohmann prints 3.0 as "3.0" and 1e2 as "100.0": the JSON text form of the value.
   const std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
   return QString::fromUtf8(s.data(), qsizetype(s.size()));

@@ -12,11 +12,19 @@
 
 namespace tolerant {
 
+// Printing or copying a JSON value recurses once per level of nesting; values nested
+// deeper than this are not printed or copied, so a hostile reply cannot exhaust the
+// stack (1 MB on Windows).
+constexpr int maxNesting = 100;
+// True when v holds lists or objects more than levels deep. Recurses at most levels deep.
+bool nestedDeeperThan(const Json &v, int levels);
+
 // The value under key, or null when obj is not an object or has no such key.
 const Json &field(const Json &obj, std::string_view key);
 
 // Text: null → ""; a JSON text → itself; anything else → its JSON text form
-// (12 → "12", 3.0 → "3.0", true → "true", a list or object → its compact JSON).
+// (12 → "12", 3.0 → "3.0", true → "true", a list or object → its compact JSON;
+// one nested deeper than maxNesting → "").
 QString text(const Json &v);
 QString text(const Json &obj, std::string_view key);
 // As text, but fallback when the key is absent or null.

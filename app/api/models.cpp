@@ -79,6 +79,22 @@ QString LinkCard::rawText(const QString &key) const
   return text(raw, key.toStdString());
 }
 
+namespace {
+
+// The card as read, less members nested too deeply to copy safely.
+Json rawCard(const Json &card)
+{
+  if (!nestedDeeperThan(card, maxNesting))
+    return card;
+  Json out = Json::object();
+  for (auto it = card.begin(); it != card.end(); ++it)
+    if (!nestedDeeperThan(*it, maxNesting - 1))
+      out[it.key()] = *it;
+  return out;
+}
+
+} // namespace
+
 std::optional<LinkCard> LinkCard::fromJson(const Json &v)
 {
   if (!v.is_object())
@@ -88,7 +104,7 @@ std::optional<LinkCard> LinkCard::fromJson(const Json &v)
   c.url = text(v, "url");
   c.title = text(v, "title");
   c.thumb = text(v, "thumb");
-  c.raw = v;
+  c.raw = rawCard(v);
   return c;
 }
 

@@ -270,7 +270,7 @@ public:
   void setReactions(Reactions value);
 
   // Replies nested deeper than this fail the read instead of exhausting the stack.
-  static constexpr int maxDepth = 200;
+  static constexpr int maxDepth = 100;
 
   static Comment fromJson(const Json &obj);
   static CommentRef refFromJson(const Json &obj);

@@ -3,6 +3,7 @@
 #include "api/models.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <functional>
@@ -54,6 +55,8 @@ class TestModels : public QObject {
 private slots:
   void textRule_data();
   void textRule();
+  void textOfDeepNesting();
+  void deepValuesFitASmallStack();
   void integerRule_data();
   void integerRule();
   void flagRules_data();
@@ -137,6 +140,47 @@ void TestModels::textRule()
   QCOMPARE(text(obj, "v"), expected);
   // A record field reads through the same rule.
   QCOMPARE(Person::fromJson(Json{{"avatar", field(obj, "v")}}).avatar, expected);
+}
+
+namespace {
+
+// A JSON value of depth lists, one inside the other.
+Json nestedLists(int depth)
+{
+  return Json::parse(std::string(size_t(depth), '[') + std::string(size_t(depth), ']'));
+}
+
+} // namespace
+
+void TestModels::textOfDeepNesting()
+{
+  QCOMPARE(text(nestedLists(maxNesting)).size(), 2 * maxNesting);
+  QCOMPARE(text(nestedLists(maxNesting + 1)), "");
+  Json card = Json::parse(R"({"kind": "life", "day": "2020-01-02"})");
+  card["deep"] = nestedLists(maxNesting);
+  card["flat"] = nestedLists(3);
+  const auto read = LinkCard::fromJson(card);
+  QVERIFY(read);
+  QCOMPARE(read->rawText("day"), "2020-01-02");
+  QVERIFY(!read->raw.contains("deep"));
+  QVERIFY(read->raw["flat"] == nestedLists(3));
+}
+
+void TestModels::deepValuesFitASmallStack()
+{
+  // Windows gives the main thread 1 MB of stack; a reply of a few hundred KB must not
+  // exhaust it through a text field or a card.
+  Json post = Json::object();
+  post["text"] = nestedLists(100000);
+  post["card"] = {{"kind", "link"}, {"deep", nestedLists(100000)}};
+  Post read;
+  std::unique_ptr<QThread> thread(QThread::create([&] { read = Post::fromJson(post); }));
+  thread->setStackSize(1024 * 1024);
+  thread->start();
+  QVERIFY(thread->wait(30000));
+  QCOMPARE(read.text, "");
+  QVERIFY(read.card);
+  QVERIFY(!read.card->raw.contains("deep"));
 }
 
 void TestModels::integerRule_data()
