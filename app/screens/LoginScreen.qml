@@ -29,9 +29,7 @@ Page {
             anchors.fill: parent
             ToolButton {
                 visible: screen.closable
-                text: "arrow_back"
-                font.family: "Material Icons"
-                font.pixelSize: 24
+                contentItem: HudIcon { name: "arrow_back" }
                 onClicked: screen.closed(false)
             }
             Label {
@@ -163,9 +161,12 @@ Page {
                     onAccepted: loginState.submit()
                     trailing: ToolButton {
                         objectName: "eyeButton"
-                        text: loginState.obscure ? "visibility" : "visibility_off"
-                        font.family: "Material Icons"
-                        font.pixelSize: 20
+                        focusPolicy: Qt.NoFocus
+                        contentItem: HudIcon {
+                            name: loginState.obscure ? "visibility" : "visibility_off"
+                            size: 20
+                            color: Theme.muted
+                        }
                         onClicked: loginState.obscure = !loginState.obscure
                     }
                 }

@@ -29,8 +29,12 @@ QCoro::Task<> LoginScreenState::submitStep() {
   emit stateChanged();
   QPointer<LoginScreenState> self(this);
   QPointer<Session> session(session_);
-  const LoginResult result = mfaToken_.isEmpty() ? co_await session->login(username_, password_)
-                                                 : co_await session->verifyMfa(mfaToken_, code_);
+  // Two plain awaits: g++ 12 miscompiles co_await inside a conditional expression.
+  LoginResult result;
+  if (mfaToken_.isEmpty())
+    result = co_await session->login(username_, password_);
+  else
+    result = co_await session->verifyMfa(mfaToken_, code_);
   if (!self)
     co_return;
   busy_ = false;

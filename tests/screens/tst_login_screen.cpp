@@ -9,6 +9,7 @@
 #include "qml_warnings.h"
 #include "test_server.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -33,6 +34,7 @@ class TestLoginScreen : public QObject {
 
   void load(int width = 1000, int height = 700) {
     view.reset(new QQuickView);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
     PeloraApp::prepareEngine(view->engine(), session.get());
     view->resize(width, height);
     view->setSource(QUrl("qrc:/Pelora/screens/LoginScreen.qml"));
@@ -55,6 +57,7 @@ private slots:
 
   void init() {
     failOnAnyWarning();
+    QFile::remove(dir.filePath("settings.ini"));
     i18n::setLang("en");
     server.reset(new TestServer);
     api.reset(new Api(server->base()));
