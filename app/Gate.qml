@@ -5,6 +5,7 @@ import Pelora
 // Spinner until the kept sign-in is checked, then the login screen or the home shell.
 Item {
     id: gate
+    objectName: "gate"
 
     readonly property string page: !session.ready ? "spinner" : (session.signedIn ? "home" : "login")
 
@@ -21,13 +22,16 @@ Item {
     Loader {
         anchors.fill: parent
         active: gate.page === "login"
-        sourceComponent: LoginScreen {}
+        sourceComponent: LoginScreen {
+            objectName: "loginScreen"
+        }
     }
 
     // Keyed by the user name: another user gets a fresh shell.
     Repeater {
         model: gate.page === "home" ? [session.username] : []
         delegate: HomeShell {
+            objectName: "homeShell"
             width: gate.width
             height: gate.height
             username: modelData
