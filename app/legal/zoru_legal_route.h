@@ -1,0 +1,24 @@
+// Showing a legal view (the rules screen, the report sheet) over the window of the screen that
+// asked for it, and waiting until it closes.
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class QQuickItem;
+
+// The item that hosts views for `context`: the context itself when it is an item in a window,
+// else the nearest item among its QObject parents; null when there is none.
+QQuickItem *legalHostItem(QObject *context);
+
+// Creates the Popup-rooted view qrc:/Pelora/legal/<file> with `properties` over the context's
+// window, opens it and waits until it has closed. The view's signal finished(var) closes it and
+// names the result; a view closed any other way (a tap outside, Escape, the window going away)
+// gives an invalid QVariant. Without a host nothing is shown.
+QCoro::Task<QVariant> showLegalView(QObject *context, QString file, QVariantMap properties);
+
+// The page qrc:/Pelora/legal/<file> (an item with the signal finished(var)) over the whole window.
+QCoro::Task<QVariant> showLegalPage(QObject *context, QString file, QVariantMap properties);
