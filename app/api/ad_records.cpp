@@ -4,6 +4,9 @@
 
 using namespace tolerant;
 
+// FeedAd has a field named "text": it is read by a free function, where that field
+// does not hide tolerant::text.
+
 AdMedia AdMedia::fromJson(const Json &obj)
 {
   return {text(obj, "url"), trueOnly(obj, "video")};
@@ -22,7 +25,6 @@ QList<T> strictListOf(const Json &obj, std::string_view key)
 
 namespace {
 
-// A free function: the record's own field "text" would hide tolerant::text.
 FeedAd readFeedAd(const Json &obj)
 {
   FeedAd ad;

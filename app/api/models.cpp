@@ -4,6 +4,9 @@
 
 using namespace tolerant;
 
+// Records with a field named "text" are read by free functions (readPost …), where
+// that field does not hide tolerant::text.
+
 Person Person::fromJson(const Json &obj)
 {
   Person p;
@@ -36,7 +39,6 @@ Reactions Reactions::fromJson(const Json &v)
 
 namespace {
 
-// A free function: the record's own field "text" would hide tolerant::text.
 PollOption readPollOption(const Json &obj)
 {
   PollOption o;
@@ -110,7 +112,6 @@ std::optional<LinkCard> LinkCard::fromJson(const Json &v)
 
 namespace {
 
-// A free function: the record's own field "text" would hide tolerant::text.
 std::optional<SharedPost> readSharedPost(const Json &v)
 {
   if (!v.is_object())
@@ -136,7 +137,6 @@ std::optional<SharedPost> SharedPost::fromJson(const Json &v)
 
 namespace {
 
-// A free function: the record's own field "text" would hide tolerant::text.
 Post readPost(const Json &obj)
 {
   Post p;
@@ -262,7 +262,6 @@ void Comment::setReactions(Reactions value)
 
 namespace {
 
-// A free function: the record's own field "text" would hide tolerant::text.
 Notice readNotice(const Json &obj)
 {
   Notice n;

@@ -83,37 +83,48 @@ std::string feedPage(int posts)
   return page.dump();
 }
 
-// Median time of one call of f, in microseconds.
-template <class F>
-double medianMicros(int rounds, F f)
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::time_point since)
 {
-  std::vector<double> times;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
 }
 
+double median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The three ways are timed in turns, so that a busy machine slows them alike.
 void measure(int posts, int rounds)
 {
   const std::string bytes = feedPage(posts);
-  size_t sink = 0;
-  const double parse = medianMicros(rounds, [&] { sink += Json::parse(bytes).size(); });
-  const double full = medianMicros(rounds, [&] { sink += FeedPage::fromJson(Json::parse(bytes)).posts.size(); });
   const Json parsed = Json::parse(bytes);
-  const double read = medianMicros(rounds, [&] { sink += FeedPage::fromJson(parsed).posts.size(); });
-  std::printf("%5d posts, %8zu bytes: parse %9.1f us | parse+records %9.1f us (%.2fx) | records alone %9.1f us (%.2fx)%s\n",
-              posts, bytes.size(), parse, full, full / parse, read, read / parse, sink ? "" : " ");
+  std::vector<double> parse, full, read;
+  size_t sink = 0;
+  for (int r = 0; r < rounds; ++r) {
+    auto start = Clock::now();
+    sink += Json::parse(bytes).size();
+    parse.push_back(micros(start));
+    start = Clock::now();
+    sink += FeedPage::fromJson(Json::parse(bytes)).posts.size();
+    full.push_back(micros(start));
+    start = Clock::now();
+    sink += FeedPage::fromJson(parsed).posts.size();
+    read.push_back(micros(start));
+  }
+  const double p = median(parse), f = median(full), rd = median(read);
+  std::printf("%5d posts, %7zu bytes: parse %8.1f us | parse+records %8.1f us (%.2fx) | "
+              "records alone %8.1f us (%.2fx)%s\n",
+              posts, bytes.size(), p, f, f / p, rd, rd / p, sink ? "" : " ");
 }
 
 } // namespace
 
 int main()
 {
-  measure(20, 2000);
-  measure(1000, 60);
+  measure(20, 3000);
+  measure(1000, 100);
   return 0;
 }
