@@ -16,60 +16,64 @@
 #include "api/models.h"
 #include "api/page_records.h"
 
+// The argument records below are aggregates. g++ 12 destroys an aggregate
+// temporary twice when it is built inside a co_await expression, so build them
+// in a local first:  const NewPost post{.text = t};  co_await service->createPost(post);
+
 // The fields of a new post.
 struct NewPost {
-  QString text;
-  QString bg;
-  QString visibility;
-  QString feeling;
+  QString text{};
+  QString bg{};
+  QString visibility{};
+  QString feeling{};
   qint64 groupId = 0; // 0: not in a group
   qint64 shareId = 0; // 0: not a share
-  std::optional<LinkCard> card;
+  std::optional<LinkCard> card{};
   bool aiMade = false;
-  QStringList tags; // user names
-  QStringList poll; // answers
-  PostExtras extras;
-  std::vector<UploadFile> files;
+  QStringList tags{}; // user names
+  QStringList poll{}; // answers
+  PostExtras extras{};
+  std::vector<UploadFile> files{};
 };
 
 // The changes of a post edit.
 struct PostEdit {
-  QString text;
-  std::optional<QString> visibility; // only for posts outside groups
-  QString bg;
-  QString feeling;
-  std::optional<QStringList> keep; // given only when the media changed: the old media that stay
-  std::vector<UploadFile> files;   // new media
-  PostExtras extras;
+  QString text{};
+  std::optional<QString> visibility{}; // only for posts outside groups
+  QString bg{};
+  QString feeling{};
+  std::optional<QStringList> keep{}; // given only when the media changed: the old media that stay
+  std::vector<UploadFile> files{};   // new media
+  PostExtras extras{};
 };
 
 struct NewLifeEvent {
-  QString kind;
-  QString title;
-  QString day; // "yyyy-mm-dd", or empty
-  QString place;
+  QString kind{};
+  QString title{};
+  QString day{}; // "yyyy-mm-dd", or empty
+  QString place{};
   bool share = false; // also post it
-  QString visibility;
+  QString visibility{};
 };
 
 // The fields of a group, new or edited.
 struct GroupForm {
-  QString name;
-  QString about;
-  QString privacy;
-  QString rules;
+  QString name{};
+  QString about{};
+  QString privacy{};
+  QString rules{};
   bool approve = false; // members' posts wait for an admin
 };
 
 struct FlierForm {
-  QString shape;
-  QString headline;
-  QString sub;
-  QString footer;
-  QString theme;
-  QString badge;
-  QString decor;
-  std::optional<UploadFile> photo;
+  QString shape{};
+  QString headline{};
+  QString sub{};
+  QString footer{};
+  QString theme{};
+  QString badge{};
+  QString decor{};
+  std::optional<UploadFile> photo{};
 };
 
 class PeloraService : public QObject {
