@@ -14,6 +14,7 @@ Item {
     property alias maxLines: label.maximumLineCount
     property alias overflow: label.elide
     property alias wrapMode: label.wrapMode
+    property alias lineHeight: label.lineHeight
     property alias horizontalAlignment: label.horizontalAlignment
     readonly property alias truncated: label.truncated
     readonly property alias lineCount: label.lineCount

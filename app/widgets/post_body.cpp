@@ -1,0 +1,160 @@
+#include "post_body.h"
+
+#include "avatar.h"
+#include "i18n/i18n.h"
+#include "open_external.h"
+#include "post_card.h"
+#include "post_card_shared.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace post_body {
+
+QString cardLabel(const Meta *meta, const QString &kind) {
+  if (meta && meta->cardKinds.contains(kind))
+    return meta->cardKinds.value(kind);
+  return QStringLiteral("🔗 Link");
+}
+
+const Choice *lifeKind(const Meta *meta, const LinkCard &card) {
+  if (!meta)
+    return nullptr;
+  const QString key = card.rawText(QStringLiteral("life"));
+  const auto found = std::find_if(meta->lifeKinds.begin(), meta->lifeKinds.end(),
+                                  [&key](const Choice &choice) { return choice.key == key; });
+  return found == meta->lifeKinds.end() ? nullptr : &*found;
+}
+
+QString lifeDetail(const Meta *meta, const LinkCard &card) {
+  QStringList parts;
+  if (const Choice *kind = lifeKind(meta, card))
+    parts.append(i18n::t(kind->label));
+  const QString day = card.rawText(QStringLiteral("day"));
+  if (!day.isEmpty())
+    parts.append(day);
+  const QString place = card.rawText(QStringLiteral("place"));
+  if (!place.isEmpty())
+    parts.append(QStringLiteral("📍 ") + place);
+  return parts.join(QStringLiteral(" · "));
+}
+
+qreal pollFill(qint64 pct) { return std::clamp(pct / 100.0, 0.0, 1.0); }
+
+} // namespace post_body
+
+void PostBodyState::setMedia(const QVariant &value) {
+  media_ = value.value<QList<MediaItem>>();
+  emit changed();
+}
+
+QVariantList PostBodyState::stripItems() const {
+  QVariantList out;
+  for (const MediaItem &item : media_)
+    if (!item.audio)
+      out.append(QVariantMap{{QStringLiteral("url"), item.url},
+                             {QStringLiteral("video"), item.video},
+                             {QStringLiteral("sticker"), item.sticker}});
+  return out;
+}
+
+QVariantList PostBodyState::audioItems() const {
+  QVariantList out;
+  for (const MediaItem &item : media_)
+    if (item.audio)
+      out.append(QVariantMap{{QStringLiteral("url"), item.url},
+                             {QStringLiteral("name"), QUrl(item.url).fileName(QUrl::FullyDecoded)}});
+  return out;
+}
+
+CardViewState::CardViewState(QObject *parent) : QObject(parent) {
+  connect(PostCardShared::instance(), &PostCardShared::metaChanged, this, &CardViewState::changed);
+  connect(AppLang::instance(), &AppLang::langChanged, this, &CardViewState::changed);
+}
+
+void CardViewState::setCard(const QVariant &value) {
+  card_ = value.value<LinkCard>();
+  emit changed();
+}
+
+QString CardViewState::lifeEmoji() const {
+  const Choice *kind = post_body::lifeKind(PostCardShared::instance()->meta(), card_);
+  return kind ? kind->emoji : QStringLiteral("⭐");
+}
+
+QString CardViewState::detail() const { return post_body::lifeDetail(PostCardShared::instance()->meta(), card_); }
+
+QString CardViewState::title() const { return card_.title.isEmpty() && !life() ? card_.url : card_.title; }
+
+QString CardViewState::label() const {
+  return i18n::t(post_body::cardLabel(PostCardShared::instance()->meta(), card_.kind));
+}
+
+QString CardViewState::initial() const {
+  return firstGrapheme(post_body::cardLabel(PostCardShared::instance()->meta(), card_.kind));
+}
+
+void CardViewState::open() {
+  // The result is not checked: a link the platform cannot open fails silently.
+  const QString address = PostCardShared::instance()->abs(card_.url);
+  [](QString address) -> QCoro::Task<> {
+    try {
+      co_await openExternal(address);
+    } catch (...) {
+    }
+  }(address);
+}
+
+PollViewState::PollViewState(QObject *parent) : QObject(parent) {
+  connect(AppLang::instance(), &AppLang::langChanged, this, &PollViewState::changed);
+}
+
+void PollViewState::setPoll(const QVariant &value) {
+  poll_ = value.value<Poll>();
+  emit changed();
+}
+
+QVariantList PollViewState::rows() const {
+  QVariantList out;
+  for (const PollOption &option : poll_.options)
+    out.append(QVariantMap{{QStringLiteral("id"), option.id},
+                           {QStringLiteral("text"), option.text},
+                           {QStringLiteral("mine"), option.id == poll_.mine},
+                           {QStringLiteral("fill"), post_body::pollFill(option.pct)},
+                           {QStringLiteral("pct"), QString::number(option.pct) + QLatin1Char('%')}});
+  return out;
+}
+
+QString PollViewState::footer() const {
+  return post_card::plural(poll_.total, QStringLiteral("vote"), QStringLiteral("votes")) + QStringLiteral(" · ") +
+         i18n::t(voted() ? QStringLiteral("Tap your answer again to take your vote back")
+                         : QStringLiteral("Choose an answer to see the results"));
+}
+
+BgGradient::BgGradient(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void BgGradient::setCss(const QString &css) {
+  if (css == css_)
+    return;
+  css_ = css;
+  colors_ = models::bgColors(css);
+  emit cssChanged();
+  update();
+}
+
+void BgGradient::paint(QPainter *painter) {
+  if (colors_.isEmpty())
+    return;
+  QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
+  const qsizetype last = colors_.size() - 1;
+  for (qsizetype i = 0; i <= last; ++i)
+    gradient.setColorAt(last > 0 ? qreal(i) / last : 0, colors_.at(i));
+  QPainterPath path;
+  path.addRoundedRect(boundingRect(), radius_, radius_);
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->fillPath(path, gradient);
+}
