@@ -4,6 +4,9 @@
 #include "api/pelora_service.h"
 #include "test_server.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <stdexcept>
@@ -958,5 +961,113 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestService)
+// The development server's social fixtures: every page it serves reads without a
+// failure, and the feed shows every kind of post.
+class TestSocialFixtures : public QObject {
+  Q_OBJECT
+
+  TestServer server_;
+  Api api_{server_.base()};
+  PeloraService service_{&api_};
+
+  // The service read for one GET route of the fixtures, or none.
+  std::optional<Call> readFor(const QString &path)
+  {
+    static const QRegularExpression post(u"^/api/v1/pelora/p/(\\d+)(/reactions)?$"_qs);
+    static const QRegularExpression user(u"^/api/v1/pelora/u/([^/]+)$"_qs);
+    static const QRegularExpression group(u"^/api/v1/pelora/g/(\\d+)$"_qs);
+    static const QRegularExpression stories(u"^/api/v1/glimvo/stories/([^/]+)$"_qs);
+    if (const auto m = post.match(path); m.hasMatch()) {
+      const qint64 id = m.captured(1).toLongLong();
+      if (m.hasCaptured(2))
+        return [id](PeloraService &s) -> QCoro::Task<> { co_await s.reactions(id); };
+      return [id](PeloraService &s) -> QCoro::Task<> { co_await s.post(id); };
+    }
+    if (const auto m = user.match(path); m.hasMatch())
+      return [name = m.captured(1)](PeloraService &s) -> QCoro::Task<> { co_await s.profile(name); };
+    if (const auto m = group.match(path); m.hasMatch())
+      return [id = m.captured(1).toLongLong()](PeloraService &s) -> QCoro::Task<> { co_await s.group(id); };
+    if (const auto m = stories.match(path); m.hasMatch())
+      return [name = m.captured(1)](PeloraService &s) -> QCoro::Task<> { co_await s.stories(name); };
+    static const QMap<QString, Call> plain{
+        {u"/api/v1/pelora/meta"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.meta(); }},
+        {u"/api/v1/pelora/badges"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.badges(); }},
+        {u"/api/v1/pelora/notifications"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.notifications(); }},
+        {u"/api/v1/pelora/feed"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.feed(); }},
+        {u"/api/v1/pelora/saved"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.saved(); }},
+        {u"/api/v1/pelora/memories"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.memories(); }},
+        {u"/api/v1/pelora/friends"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.friends(); }},
+        {u"/api/v1/pelora/search"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.search("a"); }},
+        {u"/api/v1/pelora/groups"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.groups(); }},
+        {u"/api/v1/pelora/stickers"_qs, [](PeloraService &s) -> QCoro::Task<> { co_await s.stickers(); }},
+    };
+    if (plain.contains(path))
+      return plain.value(path);
+    return std::nullopt;
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(server_.loadRoutes(QStringLiteral(SOCIAL_FIXTURES))); }
+
+  void everyPageReads_data()
+  {
+    QTest::addColumn<Call>("call");
+    QFile file(QStringLiteral(SOCIAL_FIXTURES));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json routes = Json::parse(file.readAll().toStdString());
+    int reads = 0;
+    for (const auto &[key, entry] : routes.items()) {
+      const QString route = QString::fromStdString(key);
+      if (!route.startsWith(u"GET "_qs))
+        continue;
+      const std::optional<Call> call = readFor(route.mid(4));
+      QVERIFY2(call, qPrintable(u"no read for "_qs + route));
+      QTest::newRow(key.c_str()) << *call;
+      ++reads;
+    }
+    QVERIFY(reads > 20);
+  }
+  void everyPageReads()
+  {
+    QFETCH(Call, call);
+    run(call, service_);
+  }
+
+  void feedHasEveryKind()
+  {
+    const FeedPage page = wait(service_.feed());
+    QVERIFY(page.posts.size() >= 25);
+    QSet<QString> kinds;
+    bool background = false, link = false, life = false, poll = false, sticker = false, audio = false, video = false,
+         shared = false, inGroup = false;
+    for (const PostRef &p : page.posts) {
+      kinds << p->kind;
+      background |= !p->bgCss.isEmpty();
+      link |= p->card && p->card->kind != u"life"_qs;
+      life |= p->card && p->card->kind == u"life"_qs;
+      poll |= p->poll.has_value();
+      shared |= p->shared.has_value();
+      inGroup |= p->groupId.has_value();
+      for (const MediaItem &m : p->media) {
+        sticker |= m.sticker;
+        audio |= m.audio;
+        video |= m.video;
+      }
+    }
+    QVERIFY(kinds.contains(u"photo"_qs) && kinds.contains(u"share"_qs) && kinds.contains(u"life"_qs));
+    QVERIFY(background && link && life && poll && sticker && audio && video && shared && inGroup);
+    QVERIFY(page.ads.size() >= 2);
+    QVERIFY(!page.birthdaysToday.isEmpty());
+    QVERIFY(page.stories.size() >= 4);
+    QVERIFY(page.badges.has_value());
+  }
+};
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  TestService service;
+  TestSocialFixtures fixtures;
+  return QTest::qExec(&service, argc, argv) | QTest::qExec(&fixtures, argc, argv);
+}
 #include "tst_service.moc"

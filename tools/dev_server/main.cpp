@@ -1,10 +1,13 @@
 // pelora_dev_server [--port N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_pictures.h"
 #include "dev_sign_in.h"
 #include "test_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -27,8 +30,15 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "pelora_dev_server: cannot listen on port %u\n", port);
     return 1;
   }
-  if (!server.loadRoutes(QStringLiteral(PELORA_DEV_FIXTURES)))
-    std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", PELORA_DEV_FIXTURES);
+  // Every *.json beside the main fixture file adds its routes (social.json: feed, profiles, groups…).
+  const QDir fixtures = QFileInfo(QStringLiteral(PELORA_DEV_FIXTURES)).dir();
+  QStringList fixtureFiles;
+  for (const QString &name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+    fixtureFiles << fixtures.filePath(name);
+  for (const QString &file : fixtureFiles)
+    if (!server.loadRoutes(file))
+      std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
+  dev_pictures::serve(server, fixtureFiles);
   DevSignIn signIn;
   signIn.install(server);
 
