@@ -161,6 +161,7 @@ QFont HudFont::font() const {
     f.setPointSizeF(size * 0.75); // fractional pixel sizes: points at 96 dpi
   f.setWeight(QFont::Weight(weight));
   f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  f.setCapitalization(QFont::MixedCase); // the style's buttons would shout otherwise
   return f;
 }
 

@@ -51,6 +51,7 @@ AbstractButton {
 
     HudDatePicker {
         id: picker
+        objectName: "picker"
         first: row.first
         last: row.last
         onAccepted: row.picked(picker.date)

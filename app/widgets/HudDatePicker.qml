@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pelora
 
@@ -68,18 +69,16 @@ HudDialog {
                 onActivated: (index) => picker.shownYear = picker.lastYear - index
                 implicitWidth: 110
                 flat: true
+                font: Theme.titleMedium
+                Material.foreground: Theme.onSurface
             }
             Item { Layout.fillWidth: true }
-            ToolButton {
-                text: "chevron_left"
-                font.family: "Material Icons"
-                font.pixelSize: 22
+            HudIconButton {
+                iconName: "chevron_left"
                 onClicked: picker.step(-1)
             }
-            ToolButton {
-                text: "chevron_right"
-                font.family: "Material Icons"
-                font.pixelSize: 22
+            HudIconButton {
+                iconName: "chevron_right"
                 onClicked: picker.step(1)
             }
         }

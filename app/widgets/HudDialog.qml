@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pelora
 
@@ -19,6 +20,12 @@ Dialog {
         wrapMode: Text.Wrap
         padding: 24
         bottomPadding: 0
+    }
+    footer: DialogButtonBox {
+        visible: count > 0
+        standardButtons: dialog.standardButtons
+        font: Theme.labelLarge
+        background: null
     }
     background: Rectangle {
         radius: Theme.dialogRadius

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
 import Pelora
@@ -25,6 +26,7 @@ Item {
     }
     HudButton {
         id: watch
+        objectName: "watch"
         anchors.centerIn: parent
         iconName: "open_in_new"
         text: opener.isYouTube(panel.url) ? I18n.t("Watch on YouTube") : I18n.t("Watch in browser")
