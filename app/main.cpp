@@ -1,4 +1,5 @@
 // The application library's entry point.
+#include "channels.h"
 #include "i18n/i18n.h"
 #include "pelora_app.h"
 
@@ -11,6 +12,7 @@
 extern "C" __attribute__((visibility("default"))) int pelora_main(const PeloraAppContext *context) {
   if (!context || !context->view)
     return 1;
+  setChannelSend(context->send);
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
   i18n::initI18n(QString::fromUtf8(context->assetFolder));
