@@ -3,8 +3,8 @@
 #include "pelora_app_entry.h"
 #include "pelora_engine.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLibrary>
 #include <QPointer>
 #include <QQuickView>
@@ -65,7 +65,8 @@ void ensureApplication() {
   static int argc = 1;
   static char name[] = "pelora_desktop";
   static char *argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  // A widgets application: the file-open dialog of the app library needs one.
+  new QApplication(argc, argv);
 }
 
 std::string fromPath(const PeloraPathChar *path) {
