@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 
 #include <memory>
 #include <new>
@@ -100,12 +101,20 @@ void reportFailure(QObject *context, const QString &error) {
   snack(context, i18n::t(QStringLiteral("Could not open the file")) + QStringLiteral(": ") + error);
 }
 
-QStringList openDialog(QObject *context, const QStringList &extensions) {
+QCoro::Task<QStringList> openDialog(QObject *context, QStringList extensions) {
   const FileFilter filter = fileFilter(extensions);
   const QString title = QStringLiteral("Select File");
   QWindow *parent = windowOf(context);
-  return dialogRunner() ? dialogRunner()(parent, title, filter) : runFileDialog(parent, title, filter);
+  const FileDialogRunner runner = dialogRunner(); // a copy: it must outlive the await
+  if (!runner)
+    co_return co_await runFileDialog(parent, title, filter);
+  co_return co_await runner(parent, title, filter);
 }
+
+// The dialog is deleted after it has finished emitting `finished`, which resumes the await.
+struct DeleteLater {
+  void operator()(QObject *object) const { object->deleteLater(); }
+};
 
 QCoro::Task<UploadFile> mediaFile(const QString &path) {
   const QString name = QFileInfo(path).fileName();
@@ -147,23 +156,24 @@ FileFilter fileFilter(const QStringList &extensions) {
           patterns.join(QLatin1Char(';'))};
 }
 
-QStringList runFileDialog(QWindow *parent, const QString &title, const FileFilter &filter,
-                          QFileDialog::Options options) {
+QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter,
+                                       QFileDialog::Options options) {
   // Qt reads a filter's patterns from its last parentheses, blank-separated; the label shows alone.
-  QString patterns = filter.patterns;
-  const QString nameFilter =
-      filter.label + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
-  QFileDialog dialog(nullptr, title, QString(), nameFilter);
-  dialog.setOptions(options | QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFiles);
+  const QString nameFilter = filter.label + QStringLiteral(" (") +
+                             filter.patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+  const std::unique_ptr<QFileDialog, DeleteLater> dialog(new QFileDialog(nullptr, title, QString(), nameFilter));
+  dialog->setOptions(options | QFileDialog::HideNameFilterDetails);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFiles);
   if (parent) {
-    dialog.winId();
-    dialog.windowHandle()->setTransientParent(parent);
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(parent);
   }
-  if (dialog.exec() != QDialog::Accepted)
-    return {};
-  return dialog.selectedFiles();
+  dialog->open();
+  const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+  if (result != QDialog::Accepted)
+    co_return QStringList();
+  co_return dialog->selectedFiles();
 }
 
 void setFileDialogRunner(FileDialogRunner runner) { dialogRunner() = std::move(runner); }
@@ -177,7 +187,7 @@ QCoro::Task<std::vector<UploadFile>> pickMedia(QObject *context, MediaOptions op
   std::vector<UploadFile> files;
   std::optional<QString> failure;
   try {
-    QStringList paths = openDialog(context, extensions);
+    QStringList paths = co_await openDialog(context, extensions);
     if (!options.multiple && paths.size() > 1)
       paths = paths.mid(0, 1);
     for (const QString &path : paths) {
@@ -197,7 +207,8 @@ QCoro::Task<std::vector<UploadFile>> pickAudio(QObject *context) {
   QPointer<QObject> screen(context);
   std::vector<UploadFile> files;
   try {
-    for (const QString &path : openDialog(context, audioExtensions()))
+    const QStringList paths = co_await openDialog(context, audioExtensions());
+    for (const QString &path : paths)
       files.push_back({QFileInfo(path).fileName(), path, std::nullopt});
   } catch (const std::exception &error) {
     reportFailure(screen, QString::fromStdString(error.what()));

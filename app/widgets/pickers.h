@@ -40,10 +40,12 @@ FileFilter fileFilter(const QStringList &extensions);
 
 // Runs the file-open dialog: the chosen full paths in order, none when cancelled.
 // Throws (any std::exception) when the dialog itself fails.
-using FileDialogRunner = std::function<QStringList(QWindow *parent, const QString &title, const FileFilter &filter)>;
-// The platform dialog (native where there is one); several existing files may be chosen.
-QStringList runFileDialog(QWindow *parent, const QString &title, const FileFilter &filter,
-                          QFileDialog::Options options = {});
+using FileDialogRunner =
+    std::function<QCoro::Task<QStringList>(QWindow *parent, const QString &title, const FileFilter &filter)>;
+// The platform dialog (native where there is one), modal to `parent`; several existing files
+// may be chosen. Awaited, not run in a nested event loop: the caller returns to the UI at once.
+QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter,
+                                       QFileDialog::Options options = {});
 // Replaces the dialog (tests drive their own); an empty runner restores runFileDialog.
 void setFileDialogRunner(FileDialogRunner runner);
 

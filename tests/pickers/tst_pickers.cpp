@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 
 #include <sys/stat.h>
 
@@ -85,9 +86,17 @@ class TestPickers : public QObject {
     out.write(bytes);
   }
 
+  // The dialog answers after a turn of the event loop, as a real one does.
+  static void dialogAnswers(std::function<QStringList(const QString &title, const FileFilter &filter)> answer) {
+    setFileDialogRunner([answer](QWindow *, const QString &title, const FileFilter &filter) -> QCoro::Task<QStringList> {
+      co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+      co_return answer(title, filter);
+    });
+  }
+
   // The dialog answers with these paths (relative to the fixture folder).
   void answer(QStringList names) {
-    setFileDialogRunner([this, names](QWindow *, const QString &title, const FileFilter &filter) {
+    dialogAnswers([this, names](const QString &title, const FileFilter &filter) {
       calls.append({title, filter});
       QStringList paths;
       for (const QString &name : names)
@@ -290,7 +299,7 @@ private slots:
 
   void dialogFailure() {
     QObject screen;
-    setFileDialogRunner([](QWindow *, const QString &, const FileFilter &) -> QStringList {
+    dialogAnswers([](const QString &, const FileFilter &) -> QStringList {
       throw std::runtime_error("The dialog could not be shown");
     });
     QCOMPARE(pickMediaNow(&screen).size(), size_t(0));
@@ -301,7 +310,7 @@ private slots:
 
   void closedScreenStillGetsItsFiles() {
     auto *screen = new QObject;
-    setFileDialogRunner([&](QWindow *, const QString &, const FileFilter &) {
+    dialogAnswers([&](const QString &, const FileFilter &) {
       delete screen; // the page closed while the dialog was open
       return QStringList{file("red.jpg"), file("clip.mp4")};
     });
@@ -310,7 +319,7 @@ private slots:
 
   void closedScreenShowsNoMessage() {
     auto *screen = new QObject;
-    setFileDialogRunner([&](QWindow *, const QString &, const FileFilter &) {
+    dialogAnswers([&](const QString &, const FileFilter &) {
       delete screen;
       return QStringList{file("gone.jpg")};
     });
@@ -389,6 +398,8 @@ private slots:
     QStringList shownNames;
     QString shownFilter, shownTitle;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QWindow *shownOver = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
     QTimer driver;
     driver.setInterval(20);
     QElapsedTimer waited;
@@ -415,6 +426,8 @@ private slots:
       shownFilter = dialog->findChild<QComboBox *>("fileTypeCombo")->currentText();
       shownTitle = dialog->windowTitle();
       mode = dialog->fileMode();
+      shownOver = dialog->windowHandle()->transientParent();
+      modality = dialog->windowModality();
       if (!accept) {
         dialog->reject();
         return;
@@ -428,9 +441,13 @@ private slots:
       }
     });
     driver.start();
-    QObject screen;
-    const Files files = pickMediaNow(&screen);
+    std::unique_ptr<QQuickItem> screen(loadQmlItem(view.get(), "Item {}"));
+    auto pick = pickMedia(screen.get());
+    QVERIFY(!pick.isReady()); // the caller is back in the event loop while the dialog is open
+    const Files files = QCoro::waitFor(pick);
     QVERIFY(!refused);
+    QCOMPARE(shownOver, view.get());
+    QCOMPARE(modality, Qt::WindowModal);
     QCOMPARE(shownTitle, QString("Select File"));
     QCOMPARE(mode, QFileDialog::ExistingFiles);
     QCOMPARE(shownFilter, QString("Files (*.jpg,*.jpeg,*.png,*.webp,*.gif,*.mp4,*.webm,*.mov,*.m4v)"));
