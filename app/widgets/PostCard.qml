@@ -86,7 +86,7 @@ HudCard {
             active: cardState.isShare
             visible: active
             sourceComponent: SharedPostBox {
-                cardState: cardState
+                cardState: card.cardState
             }
         }
 

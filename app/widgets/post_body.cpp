@@ -6,6 +6,7 @@
 #include "post_card.h"
 #include "post_card_shared.h"
 
+#include <QJSValue>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,10 +46,94 @@ QString lifeDetail(const Meta *meta, const LinkCard &card) {
 
 qreal pollFill(qint64 pct) { return std::clamp(pct / 100.0, 0.0, 1.0); }
 
+namespace {
+
+QVariant plain(const QVariant &value) {
+  return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+QString textOf(const QVariantMap &map, const char *key) { return map.value(QLatin1String(key)).toString(); }
+
+qint64 integerOf(const QVariantMap &map, const char *key) { return map.value(QLatin1String(key)).toLongLong(); }
+
+} // namespace
+
+QVariantList mediaToQml(const QList<MediaItem> &media) {
+  QVariantList out;
+  for (const MediaItem &item : media)
+    out.append(QVariantMap{{QStringLiteral("url"), item.url},
+                           {QStringLiteral("video"), item.video},
+                           {QStringLiteral("audio"), item.audio},
+                           {QStringLiteral("sticker"), item.sticker}});
+  return out;
+}
+
+QList<MediaItem> mediaFromQml(const QVariant &value) {
+  QList<MediaItem> out;
+  for (const QVariant &element : plain(value).toList()) {
+    const QVariantMap map = plain(element).toMap();
+    out.append({textOf(map, "url"), map.value(QStringLiteral("video")).toBool(),
+                map.value(QStringLiteral("audio")).toBool(), map.value(QStringLiteral("sticker")).toBool()});
+  }
+  return out;
+}
+
+// The raw fields a card's parts read: the life-event kind, day and place.
+const char *const cardRawKeys[] = {"life", "day", "place"};
+
+QVariant cardToQml(const std::optional<LinkCard> &card) {
+  if (!card)
+    return {};
+  QVariantMap map{{QStringLiteral("kind"), card->kind},
+                  {QStringLiteral("url"), card->url},
+                  {QStringLiteral("title"), card->title},
+                  {QStringLiteral("thumb"), card->thumb}};
+  for (const char *key : cardRawKeys)
+    map.insert(QLatin1String(key), card->rawText(QLatin1String(key)));
+  return map;
+}
+
+LinkCard cardFromQml(const QVariant &value) {
+  const QVariantMap map = plain(value).toMap();
+  LinkCard card;
+  card.kind = textOf(map, "kind");
+  card.url = textOf(map, "url");
+  card.title = textOf(map, "title");
+  card.thumb = textOf(map, "thumb");
+  for (const char *key : cardRawKeys)
+    card.raw[key] = textOf(map, key).toStdString();
+  return card;
+}
+
+QVariant pollToQml(const std::optional<Poll> &poll) {
+  if (!poll)
+    return {};
+  QVariantList options;
+  for (const PollOption &option : poll->options)
+    options.append(QVariantMap{{QStringLiteral("id"), option.id},
+                               {QStringLiteral("pct"), option.pct},
+                               {QStringLiteral("text"), option.text}});
+  return QVariantMap{{QStringLiteral("total"), poll->total},
+                     {QStringLiteral("mine"), poll->mine},
+                     {QStringLiteral("options"), options}};
+}
+
+Poll pollFromQml(const QVariant &value) {
+  const QVariantMap map = plain(value).toMap();
+  Poll poll;
+  poll.total = integerOf(map, "total");
+  poll.mine = integerOf(map, "mine");
+  for (const QVariant &element : map.value(QStringLiteral("options")).toList()) {
+    const QVariantMap option = plain(element).toMap();
+    poll.options.append({integerOf(option, "id"), integerOf(option, "pct"), textOf(option, "text")});
+  }
+  return poll;
+}
+
 } // namespace post_body
 
 void PostBodyState::setMedia(const QVariant &value) {
-  media_ = value.value<QList<MediaItem>>();
+  media_ = post_body::mediaFromQml(value);
   emit changed();
 }
 
@@ -77,7 +162,7 @@ CardViewState::CardViewState(QObject *parent) : QObject(parent) {
 }
 
 void CardViewState::setCard(const QVariant &value) {
-  card_ = value.value<LinkCard>();
+  card_ = post_body::cardFromQml(value);
   emit changed();
 }
 
@@ -114,7 +199,7 @@ PollViewState::PollViewState(QObject *parent) : QObject(parent) {
 }
 
 void PollViewState::setPoll(const QVariant &value) {
-  poll_ = value.value<Poll>();
+  poll_ = post_body::pollFromQml(value);
   emit changed();
 }
 

@@ -4,8 +4,8 @@
 //
 // QML:  PostBody { text: post.text; bgCss: post.bgCss; bgDark: post.bgDark
 //                  media: post.media; card: post.card; maxLines: 12 }
-//       media is a QVariant holding a QList<MediaItem>, card one holding a LinkCard
-//       (or nothing); both travel through QML untouched.
+//       media, card and poll travel through QML as plain lists and maps (the *ToQml
+//       functions below); undefined stands for no card and no poll.
 #pragma once
 
 #include <QColor>
@@ -18,6 +18,8 @@
 
 #include "api/models.h"
 
+#include <optional>
+
 namespace post_body {
 
 // The label of a link card's kind: the option record's, else "🔗 Link" (untranslated).
@@ -28,6 +30,15 @@ const Choice *lifeKind(const Meta *meta, const LinkCard &card);
 QString lifeDetail(const Meta *meta, const LinkCard &card);
 // How far a poll result bar reaches, 0 .. 1.
 qreal pollFill(qint64 pct);
+
+// The records as QML carries them, and back. The readers take what QML hands over
+// (plain lists and maps, or JS values holding them).
+QVariantList mediaToQml(const QList<MediaItem> &media);
+QList<MediaItem> mediaFromQml(const QVariant &value);
+QVariant cardToQml(const std::optional<LinkCard> &card);
+LinkCard cardFromQml(const QVariant &value);
+QVariant pollToQml(const std::optional<Poll> &poll);
+Poll pollFromQml(const QVariant &value);
 
 } // namespace post_body
 
@@ -46,13 +57,13 @@ class PostBodyState : public QObject {
 
 public:
   using QObject::QObject;
-  QVariant media() const { return QVariant::fromValue(media_); }
+  QVariant media() const { return post_body::mediaToQml(media_); }
   void setMedia(const QVariant &value);
   bool showsBg() const { return !bgCss_.isEmpty() && media_.isEmpty() && !text_.isEmpty(); }
   bool showsText() const { return !showsBg() && !text_.isEmpty(); }
   QVariantList stripItems() const;
   QVariantList audioItems() const;
-  bool hasCard() const { return card_.metaType() == QMetaType::fromType<LinkCard>(); }
+  bool hasCard() const { return card_.isValid() && !card_.isNull(); }
 
 signals:
   void changed();
@@ -79,7 +90,7 @@ class CardViewState : public QObject {
 
 public:
   explicit CardViewState(QObject *parent = nullptr);
-  QVariant card() const { return QVariant::fromValue(card_); }
+  QVariant card() const { return post_body::cardToQml(card_); }
   void setCard(const QVariant &value);
   bool life() const { return card_.kind == QLatin1String("life"); }
   QString lifeEmoji() const;
@@ -109,7 +120,7 @@ class PollViewState : public QObject {
 
 public:
   explicit PollViewState(QObject *parent = nullptr);
-  QVariant poll() const { return QVariant::fromValue(poll_); }
+  QVariant poll() const { return post_body::pollToQml(poll_); }
   void setPoll(const QVariant &value);
   bool voted() const { return poll_.mine > 0; }
   QVariantList rows() const;

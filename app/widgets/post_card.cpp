@@ -2,6 +2,7 @@
 
 #include "api/pelora_service.h"
 #include "i18n/i18n.h"
+#include "post_body.h"
 #include "post_card_shared.h"
 
 namespace {
@@ -165,19 +166,17 @@ QString PostCardState::statusText() const {
   return {};
 }
 
-QVariant PostCardState::media() const { return p_ ? QVariant::fromValue(p_->media) : QVariant(); }
+QVariant PostCardState::media() const { return p_ ? post_body::mediaToQml(p_->media) : QVariantList(); }
 
-QVariant PostCardState::card() const { return p_ && p_->card ? QVariant::fromValue(*p_->card) : QVariant(); }
+QVariant PostCardState::card() const { return p_ ? post_body::cardToQml(p_->card) : QVariant(); }
 
-QVariant PostCardState::poll() const { return p_ && p_->poll ? QVariant::fromValue(*p_->poll) : QVariant(); }
+QVariant PostCardState::poll() const { return p_ ? post_body::pollToQml(p_->poll) : QVariant(); }
 
 QVariant PostCardState::sharedMedia() const {
-  return sharedPost() ? QVariant::fromValue(sharedPost()->media) : QVariant();
+  return sharedPost() ? post_body::mediaToQml(sharedPost()->media) : QVariantList();
 }
 
-QVariant PostCardState::sharedCard() const {
-  return sharedPost() && sharedPost()->card ? QVariant::fromValue(*sharedPost()->card) : QVariant();
-}
+QVariant PostCardState::sharedCard() const { return sharedPost() ? post_body::cardToQml(sharedPost()->card) : QVariant(); }
 
 QString PostCardState::reactionsLine() const {
   if (!p_ || p_->reactions.total <= 0)
