@@ -3,11 +3,12 @@ import QtQuick.Controls
 import Pelora
 
 // The bottom sheet of every reaction the server offers; picked(kind) on a tap.
-// choices: [{key, emoji, label, mine}].
+// choices: [{key, emoji, label, mine}]; title: empty for none.
 HudSheet {
     id: sheet
     objectName: "reactionPicker"
     property var choices: []
+    property string title: I18n.t("Choose a reaction")
     signal picked(string kind)
 
     parent: Overlay.overlay
@@ -19,7 +20,8 @@ HudSheet {
 
         Text {
             width: sheet.width - 40
-            text: I18n.t("Choose a reaction")
+            visible: sheet.title !== ""
+            text: sheet.title
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             font: Theme.titleMedium

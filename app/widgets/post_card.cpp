@@ -5,6 +5,8 @@
 #include "post_body.h"
 #include "post_card_shared.h"
 
+#include <QJSValue>
+
 namespace {
 
 QString t(const char *english) { return i18n::t(QString::fromUtf8(english)); }
@@ -100,6 +102,8 @@ QString reactionLabel(const Meta *meta, const QString &kind) {
 QVariant postVariant(const PostRef &post) { return post ? QVariant::fromValue(post) : QVariant(); }
 
 PostRef postFromVariant(const QVariant &value) {
+  if (value.metaType() == QMetaType::fromType<QJSValue>())
+    return postFromVariant(value.value<QJSValue>().toVariant());
   return value.metaType() == QMetaType::fromType<PostRef>() ? value.value<PostRef>() : PostRef();
 }
 
