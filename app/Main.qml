@@ -17,8 +17,9 @@ Item {
         id: pageWrapper
         anchors.fill: parent
 
-        Gate {
+        NavHost {
             anchors.fill: parent
+            home: Gate {}
         }
     }
 }

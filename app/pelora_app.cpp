@@ -1,6 +1,9 @@
 #include "pelora_app.h"
 
 #include "api/api.h"
+#include "api/pelora_service.h"
+#include "nav.h"
+#include "store/pelora_state.h"
 #include "store/session.h"
 
 #include <QQmlContext>
@@ -9,15 +12,20 @@
 
 PeloraApp::PeloraApp(const PeloraAppContext &context, QObject *parent)
     : QObject(parent), context_(context), api_(new Api(Api::defaultBase(), this)),
-      session_(new Session(api_, this)) {
+      session_(new Session(api_, this)), service_(new PeloraService(api_, this)),
+      state_(new PeloraState(service_, this)) {
   connect(session_, &Session::changed, this, &PeloraApp::onSessionChanged);
 }
 
-void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session) {
+void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session, PeloraState *state) {
   engine->addImportPath(QStringLiteral("qrc:/"));
+  PeloraService *service = state ? state->service() : nullptr;
   QQmlContext *context = engine->rootContext();
   context->setContextProperty(QStringLiteral("session"), session);
   context->setContextProperty(QStringLiteral("api"), session->api());
+  context->setContextProperty(QStringLiteral("peloraService"), service);
+  context->setContextProperty(QStringLiteral("peloraState"), state);
+  Nav::instance()->setShared(session, service);
 }
 
 bool PeloraApp::start() {
@@ -25,11 +33,13 @@ bool PeloraApp::start() {
   QQuickView *view = context_.view;
   view->setTitle(QStringLiteral("VELUNA Pelora"));
   view->setColor(QColor(0xFF0B1220));
-  prepareEngine(view->engine(), session_);
+  prepareEngine(view->engine(), session_, state_);
   view->setSource(QUrl(QStringLiteral("qrc:/Pelora/Main.qml")));
   return view->status() == QQuickView::Ready;
 }
 
 void PeloraApp::onSessionChanged() {
-  // The per-user state follows the signed-in user once it exists.
+  // Before the gate shows the shell: the per-user state follows the signed-in user.
+  if (session_->signedIn())
+    state_->signedIn(session_->usernameText());
 }

@@ -8,6 +8,8 @@
 #include <QString>
 
 class Api;
+class PeloraService;
+class PeloraState;
 class Session;
 class QQmlEngine;
 
@@ -17,8 +19,9 @@ public:
   PeloraApp(const PeloraAppContext &context, QObject *parent);
   bool start();
 
-  // Makes the module importable and offers the shared objects; screen tests use it on their own engines.
-  static void prepareEngine(QQmlEngine *engine, Session *session);
+  // Makes the module importable and offers the shared objects (session, api, peloraService,
+  // peloraState) to QML and to nav; screen tests use it on their own engines.
+  static void prepareEngine(QQmlEngine *engine, Session *session, PeloraState *state = nullptr);
 
 private:
   void onSessionChanged();
@@ -26,4 +29,6 @@ private:
   PeloraAppContext context_;
   Api *api_;
   Session *session_;
+  PeloraService *service_;
+  PeloraState *state_;
 };

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pelora
+
+// The root's page stack, the run's one snack bar and the yes/no dialogs: shows what Nav asks for.
+Item {
+    id: host
+    // The first page, under every pushed one.
+    property Item home
+    readonly property alias stack: stack
+    property string user: session ? session.username : ""
+
+    StackView {
+        id: stack
+        objectName: "navStack"
+        anchors.fill: parent
+        initialItem: host.home
+    }
+
+    HudSnackBar {
+        id: snackBar
+        objectName: "snackBar"
+    }
+
+    Component {
+        id: confirmDialog
+        ConfirmDialog {}
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        enabled: stack.depth > 1
+        onActivated: stack.pop()
+    }
+
+    function indexOf(page) {
+        for (let i = 0; i < stack.depth; ++i) {
+            if (stack.get(i, StackView.DontLoad) === page)
+                return i
+        }
+        return -1
+    }
+
+    Connections {
+        target: Nav
+        function onToastRequested(text) {
+            snackBar.show(text)
+        }
+        function onConfirmRequested(request, message, action, danger) {
+            const dialog = confirmDialog.createObject(host, {
+                request: request, message: message, action: action, danger: danger
+            })
+            dialog.open()
+        }
+        function onPushRequested(request, page, properties, replace) {
+            // The first page is never replaced.
+            const item = replace && stack.depth > 1 ? stack.replace(page, properties) : stack.push(page, properties)
+            if (item)
+                Nav.pageShown(request, item)
+            else
+                Nav.answer(request, undefined)
+        }
+        function onCloseRequested(page) {
+            const index = host.indexOf(page)
+            if (index > 0)
+                stack.pop(stack.get(index - 1))
+        }
+    }
+
+    // Pages opened for one user do not stay over the login screen or for the next user.
+    onUserChanged: stack.pop(null)
+}
