@@ -7,6 +7,7 @@
 #include "nav_calls.h"
 #include "store/session.h"
 #include "widgets/open_external.h"
+#include "widgets/pickers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -164,7 +165,10 @@ QCoro::Task<> showReport(QObject *context, ReportTarget target) {
 
 } // namespace nav
 
-Nav::Nav(QObject *parent) : QObject(parent) { QCoro::Qml::registerTypes(); }
+Nav::Nav(QObject *parent) : QObject(parent) {
+  QCoro::Qml::registerTypes();
+  pickers::setSnackShower(&nav::snack); // a failed pick shows in the one snack bar
+}
 
 Nav *Nav::instance() {
   static Nav *hub = new Nav(QCoreApplication::instance());

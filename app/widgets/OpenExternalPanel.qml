@@ -14,9 +14,8 @@ Item {
 
     ExternalOpener {
         id: opener
-        onFailed: (message) => snack.show(message)
+        onFailed: (message) => Nav.snack(panel, message)
     }
-    HudSnackBar { id: snack }
 
     NeonGlow {
         anchors.fill: watch

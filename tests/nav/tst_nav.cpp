@@ -12,6 +12,7 @@
 #include "store/credential_store.h"
 #include "store/pelora_state.h"
 #include "store/session.h"
+#include "widgets/pickers.h"
 
 #include "qml_warnings.h"
 #include "test_server.h"
@@ -549,6 +550,20 @@ private slots:
     QCOMPARE(toasts, QStringList{"Could not open the link."});
   }
 
+  void videoPanelFailureShowsInTheSnackBar() {
+    launches = false;
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick\nimport Pelora\nOpenExternalPanel { width: 400; height: 240; url: \"https://v.example/1\" }",
+                      QUrl("qrc:/tests/Panel.qml"));
+    auto *panel = qobject_cast<QQuickItem *>(component.create());
+    QVERIFY2(panel, qPrintable(component.errorString()));
+    panel->setParent(screen());
+    panel->setParentItem(screen());
+    clickItem(panel->findChild<QQuickItem *>("watch"));
+    QTRY_COMPARE(toasts, QStringList{"Could not open the link."});
+    QCOMPARE(launched, QStringList{"https://v.example/1"});
+  }
+
   void businessRowLinks_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("opened");
@@ -602,6 +617,24 @@ private slots:
     QCOMPARE(calls.abs("/a.png"), server->base() + "/a.png");
     QCoro::waitFor(calls.showError(screen(), errorOf(400, "Budget too low")));
     QCOMPARE(toasts, QStringList{"Budget too low"});
+  }
+
+  // The ads centre's picker takes pictures and videos, several at once; its failures show here.
+  void adsPickerReportsThroughTheSnackBar() {
+    QStringList offered;
+    pickers::setFileDialogRunner([&offered](QWindow *, const QString &, const pickers::FileFilter &filter)
+                                     -> QCoro::Task<QStringList> {
+      offered = filter.patterns.split(';');
+      co_return QStringList{"/nonexistent/a.jpg"};
+    });
+    const AdsCalls calls = nav::adsCalls(screen());
+    auto pick = calls.pickMedia(screen());
+    const std::vector<UploadFile> files = finished(pick);
+    pickers::setFileDialogRunner({});
+    QVERIFY(files.empty());
+    QVERIFY(offered.contains("*.jpg") && offered.contains("*.mp4"));
+    QCOMPARE(toasts.size(), 1);
+    QVERIFY(toasts[0].startsWith("Could not open the file: "));
   }
 
   void guardViewOpensPostsInsideAndLinksOutside() {
