@@ -8,9 +8,11 @@ Page {
     id: page
     property string screen
     property var properties: ({})
+    // `title` is English; a page without one is named after its user.
+    readonly property string heading: title !== "" ? I18n.t(title) : (properties.username || "")
 
     header: HudTopBar {
-        title: page.title
+        title: page.heading
         leading: HudIconButton {
             objectName: "back"
             iconName: "arrow_back"
@@ -23,7 +25,7 @@ Page {
     Text {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 32)
-        text: page.title
+        text: page.heading
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: Theme.titleLarge

@@ -110,27 +110,27 @@ QCoro::Task<QVariant> openScreen(QObject *context, QString screen, QString title
 
 QCoro::Task<bool> openPost(QObject *context, qint64 postId) {
   const QVariantMap properties{{"postId", postId}};
-  const QString title = i18n::t(QStringLiteral("Post"));
-  const QVariant result = co_await openScreen(context, QStringLiteral("PostScreen"), title, properties);
+  const QVariant result = co_await openScreen(context, QStringLiteral("PostScreen"), QStringLiteral("Post"), properties);
   co_return result.metaType() == QMetaType::fromType<QString>() && result.toString() == QLatin1String("deleted");
 }
 
 QCoro::Task<QVariant> openProfile(QObject *context, QString username) {
-  return openScreen(context, QStringLiteral("ProfileScreen"), username, {{"username", username}, {"embedded", false}});
+  // The plain page shows the user name as it is.
+  return openScreen(context, QStringLiteral("ProfileScreen"), QString(), {{"username", username}, {"embedded", false}});
 }
 
 QCoro::Task<QVariant> openGroup(QObject *context, qint64 groupId) {
-  return openScreen(context, QStringLiteral("GroupScreen"), i18n::t(QStringLiteral("Groups")), {{"groupId", groupId}});
+  return openScreen(context, QStringLiteral("GroupScreen"), QStringLiteral("Groups"), {{"groupId", groupId}});
 }
 
 QCoro::Task<QVariant> openAds(QObject *context, QString boost) {
   const QVariantMap properties{{"calls", QVariant::fromValue(adsCalls(context))}, {"boost", boost}};
-  return openScreen(context, QStringLiteral("AdsScreen"), i18n::t(QStringLiteral("Ads Manager")), properties);
+  return openScreen(context, QStringLiteral("AdsScreen"), QStringLiteral("Ads Manager"), properties);
 }
 
 QCoro::Task<QVariant> openGuard(QObject *context, QString justDone, bool replace) {
   const QVariantMap properties{{"calls", QVariant::fromValue(guardCalls(context))}, {"justDone", justDone}};
-  return openScreen(context, QStringLiteral("GuardScreen"), i18n::t(QStringLiteral("My posts under review")),
+  return openScreen(context, QStringLiteral("GuardScreen"), QStringLiteral("My posts under review"),
                     properties, replace);
 }
 

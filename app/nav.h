@@ -71,7 +71,8 @@ QCoro::Task<QVariant> push(QObject *context, QUrl page, QVariantMap properties =
 void close(QObject *page, const QVariant &result = {});
 
 // The screen named `screen` (qrc:/Pelora/screens/<screen>.qml) with `properties`; until that
-// screen exists, a plain page with `title` (English) that holds the properties.
+// screen exists, a plain page titled `title` (English, translated when shown; when empty, the
+// "username" property as it is) that holds the properties.
 QCoro::Task<QVariant> openScreen(QObject *context, QString screen, QString title, QVariantMap properties,
                                  bool replace = false);
 

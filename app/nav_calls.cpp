@@ -2,7 +2,6 @@
 
 #include "api/json_read.h"
 #include "api/pelora_service.h"
-#include "i18n/i18n.h"
 #include "nav.h"
 #include "widgets/open_external.h"
 #include "widgets/pickers.h"
@@ -51,8 +50,8 @@ QCoro::Task<bool> editPost(QObject *context, qint64 postId) {
   if (failure || !isShown(screen))
     co_return false;
   const QVariantMap properties{{"post", QVariant::fromValue(post)}};
-  const QString title = i18n::t(QStringLiteral("Edit post"));
-  const QVariant result = co_await openScreen(screen, QStringLiteral("EditPostScreen"), title, properties);
+  const QVariant result =
+      co_await openScreen(screen, QStringLiteral("EditPostScreen"), QStringLiteral("Edit post"), properties);
   co_return result.isValid();
 }
 

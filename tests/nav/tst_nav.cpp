@@ -365,7 +365,7 @@ private slots:
     else
       task = nav::openGuard(screen(), "Sent for review.");
     QVariantMap pushed = pushedPlaceholder(screenName, 2);
-    QCOMPARE(top()->property("title").toString(), title);
+    QCOMPARE(top()->property("heading").toString(), title);
     const bool hasCalls = pushed.contains("calls");
     QCOMPARE(hasCalls, opener == "ads" || opener == "guard");
     if (opener == "ads")
@@ -377,6 +377,16 @@ private slots:
     QCOMPARE(depth(), 1);
     if (task)
       QCOMPARE(finished(*task), QVariant("done"));
+  }
+
+  void plainPagesFollowTheLanguage() {
+    i18n::setLang("hi");
+    nav::openAds(screen());
+    pushedPlaceholder("AdsScreen", 2);
+    QCOMPARE(top()->property("heading").toString(), i18n::translate("hi", "Ads Manager"));
+    i18n::setLang("ta");
+    QCOMPARE(top()->property("heading").toString(), i18n::translate("ta", "Ads Manager"));
+    closeTop();
   }
 
   void openPostTellsADeletion_data() {
