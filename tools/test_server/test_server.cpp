@@ -203,9 +203,9 @@ void TestServer::send(QHttpServerResponder &&responder, const CannedReply &reply
     write(*held);
     return;
   }
-  auto *shared = held.release();
-  QTimer::singleShot(reply.delayMs, [shared, write] {
-    write(*shared);
-    delete shared;
-  });
+  // The server keeps the responder, and the timer dies with the server: a reply still due
+  // when a test drops its server is never written to a closed connection.
+  QHttpServerResponder *late = held.get();
+  parked_.push_back(std::move(held));
+  QTimer::singleShot(reply.delayMs, this, [late, write] { write(*late); });
 }

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt.labs.qmlmodels
+import Pelora
+
+// The Home tab: stories, the composer bar, birthdays, the memories hint, then the posts
+// with the paid ads among them and a button for older posts. Pull down to refresh.
+Item {
+    id: screen
+    objectName: "feedScreen"
+    readonly property alias feedState: feed
+    readonly property real columnWidth: Math.max(0, Math.min(680, width - 24))
+
+    // The shell's tab-page interface.
+    function reload() {
+        feed.requestReload()
+    }
+
+    FeedScreenState {
+        id: feed
+        pelora: peloraState
+        Component.onCompleted: requestReload()
+    }
+
+    BusyIndicator {
+        objectName: "firstLoadSpinner"
+        anchors.centerIn: parent
+        visible: running
+        running: !feed.loaded && !feed.failed
+    }
+
+    // The first load failed: the message and "Try again" (no pull-to-refresh here).
+    Flickable {
+        objectName: "failedState"
+        anchors.fill: parent
+        visible: !feed.loaded && feed.failed
+        contentHeight: Math.max(height, failedColumn.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: failedColumn
+            width: screen.columnWidth
+            x: (screen.width - width) / 2
+            y: 24
+            spacing: 12
+            EmptyState {
+                Layout.fillWidth: true
+                icon: "cloud_off"
+                text: I18n.t("Could not reach the server. Check your internet connection.")
+            }
+            HudButton {
+                objectName: "tryAgain"
+                Layout.alignment: Qt.AlignHCenter
+                kind: "outlined"
+                text: I18n.t("Try again")
+                enabled: !feed.reloading
+                onClicked: feed.requestReload()
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "feedList"
+        anchors.fill: parent
+        visible: feed.loaded
+        model: feed.items
+        spacing: 10
+        topMargin: 12
+        bottomMargin: 90
+        reuseItems: true
+        cacheBuffer: 600
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // Pull-to-refresh: a drag that pulls the top down far enough reloads.
+        readonly property real pullDistance: 72
+        onDragEnded: if (verticalOvershoot < -pullDistance) feed.requestReload()
+
+        header: FeedHeader {
+            width: list.width
+            columnWidth: screen.columnWidth
+            feed: screen.feedState
+        }
+
+        footer: Item {
+            width: list.width
+            implicitHeight: feed.more === 0 ? 0 : 10 + Math.max(olderButton.implicitHeight, olderSpinner.implicitHeight)
+            BusyIndicator {
+                id: olderSpinner
+                objectName: "olderSpinner"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                visible: running
+                running: feed.more !== 0 && feed.loadingOlder
+            }
+            HudButton {
+                id: olderButton
+                objectName: "olderButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                visible: feed.more !== 0 && !feed.loadingOlder
+                kind: "outlined"
+                text: I18n.t("Older posts")
+                onClicked: feed.requestOlder()
+            }
+        }
+
+        delegate: DelegateChooser {
+            role: "kind"
+            DelegateChoice {
+                roleValue: "post"
+                PostCard {
+                    required post
+                    x: (list.width - width) / 2
+                    width: screen.columnWidth
+                    onGone: feed.drop(cardState.postId)
+                }
+            }
+            DelegateChoice {
+                roleValue: "ad"
+                SponsoredAdCard {
+                    required ad
+                    required hidden
+                    x: (list.width - width) / 2
+                    width: screen.columnWidth
+                    onHiddenByUser: feed.items.hideAd(ad.id)
+                }
+            }
+        }
+    }
+
+    // While pulling, then while any reload runs over a shown feed.
+    Item {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        width: 40
+        height: 40
+        visible: feed.loaded && (feed.reloading || list.verticalOvershoot < -8)
+        HudIcon {
+            anchors.centerIn: parent
+            visible: !feed.reloading
+            name: "refresh"
+            rotation: Math.min(1, -list.verticalOvershoot / list.pullDistance) * 270
+            opacity: Math.min(1, -list.verticalOvershoot / list.pullDistance)
+            color: Theme.primary
+        }
+        BusyIndicator {
+            objectName: "reloadSpinner"
+            anchors.fill: parent
+            visible: running
+            running: feed.loaded && feed.reloading
+        }
+    }
+}

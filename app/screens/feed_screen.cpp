@@ -1,0 +1,153 @@
+#include "feed_screen.h"
+
+#include "api/pelora_service.h"
+#include "i18n/i18n.h"
+#include "nav.h"
+#include "store/pelora_state.h"
+
+namespace feed_screen {
+
+QString birthdayLine(const Person &person) {
+  QString line = i18n::t(QStringLiteral("today"));
+  if (person.age >= 1)
+    line += QStringLiteral(" · ") + i18n::t(QStringLiteral("turns")) + QLatin1Char(' ') + QString::number(person.age);
+  return line;
+}
+
+} // namespace feed_screen
+
+FeedScreenState::FeedScreenState(QObject *parent) : QObject(parent), items_(new FeedItemsModel(this)) {
+  connect(AppLang::instance(), &AppLang::langChanged, this, &FeedScreenState::birthdaysChanged);
+}
+
+void FeedScreenState::setPelora(PeloraState *pelora) {
+  if (pelora == pelora_)
+    return;
+  pelora_ = pelora;
+  emit peloraChanged();
+}
+
+PeloraService *FeedScreenState::service() const {
+  if (!pelora_ || !pelora_->service())
+    throw NetworkError("no service");
+  return pelora_->service();
+}
+
+QVariantList FeedScreenState::birthdayRows() const {
+  QVariantList rows;
+  for (const Person &person : birthdays_)
+    rows << QVariantMap{{"username", person.username},
+                        {"name", person.name},
+                        {"avatar", person.avatar},
+                        {"line", feed_screen::birthdayLine(person)}};
+  return rows;
+}
+
+QVariantList FeedScreenState::storyRings() const {
+  QVariantList rings;
+  for (const StoryRing &ring : stories_)
+    rings << QVariant::fromValue(ring);
+  return rings;
+}
+
+void FeedScreenState::showRows() { items_->setItems(mixAds(posts_.value_or(QList<PostRef>()), ads_)); }
+
+QCoro::Task<> FeedScreenState::reload() {
+  QPointer<FeedScreenState> self(this);
+  ++reloadsStarted_;
+  ++reloadsRunning_;
+  emit changed();
+  std::exception_ptr failure;
+  try {
+    const FeedPage page = co_await service()->feed();
+    if (self)
+      takeFirstPage(page);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  --reloadsRunning_;
+  if (failure)
+    error_ = failure;
+  emit changed();
+  if (failure)
+    co_await nav::showApiError(this, failure); // what is shown stays
+}
+
+void FeedScreenState::takeFirstPage(const FeedPage &page) {
+  posts_ = page.posts;
+  ads_ = page.ads;
+  more_ = page.more;
+  birthdays_ = page.birthdaysToday;
+  memories_ = page.memories;
+  stories_ = page.stories;
+  error_ = nullptr;
+  showRows();
+  emit birthdaysChanged();
+  if (pelora_)
+    pelora_->setBadges(page.badges, page.memories);
+}
+
+QCoro::Task<> FeedScreenState::older() {
+  if (loadingOlder_ || more_ == 0)
+    co_return;
+  QPointer<FeedScreenState> self(this);
+  const quint64 asked = reloadsStarted_;
+  loadingOlder_ = true;
+  emit changed();
+  std::exception_ptr failure;
+  try {
+    const FeedPage page = co_await service()->feed(more_);
+    if (self && asked == reloadsStarted_)
+      appendOlderPage(page);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  loadingOlder_ = false;
+  emit changed();
+  if (failure)
+    co_await nav::showApiError(this, failure);
+}
+
+void FeedScreenState::appendOlderPage(const FeedPage &page) {
+  QList<PostRef> posts = posts_.value_or(QList<PostRef>());
+  const qint64 shown = posts.size();
+  for (FeedAd ad : page.ads) {
+    ad.after += shown; // its index counted over every loaded post
+    ads_.append(ad);
+  }
+  posts.append(page.posts);
+  posts_ = posts;
+  more_ = page.more;
+  showRows();
+}
+
+void FeedScreenState::drop(qint64 postId) {
+  if (!posts_)
+    return;
+  posts_->removeIf([postId](const PostRef &post) { return post && post->id == postId; });
+  showRows();
+  emit changed();
+}
+
+void FeedScreenState::compose() { runCompose(); }
+
+QCoro::Task<> FeedScreenState::runCompose() {
+  QPointer<FeedScreenState> self(this);
+  const QVariant posted = co_await nav::openScreen(this, QStringLiteral("ComposeScreen"), QStringLiteral("Post"), {});
+  if (!self || posted.typeId() != QMetaType::Bool || !posted.toBool())
+    co_return;
+  nav::toast(this, QStringLiteral("Posted."));
+  co_await reload();
+}
+
+void FeedScreenState::openProfile(const QString &username) { nav::openProfile(this, username); }
+
+void FeedScreenState::sendWish(const QString &username) { nav::messageInTavrek(this, username); }
+
+void FeedScreenState::openMemories() {
+  nav::openScreen(this, QStringLiteral("MemoriesScreen"), QStringLiteral("Memories"), {});
+}
