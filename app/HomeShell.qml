@@ -213,7 +213,7 @@ Page {
                 anchors.fill: parent
                 currentIndex: shellState.tab
 
-                PlainTabPage { id: feedPage; title: "Home" }
+                FeedScreen { id: feedPage }
                 PlainTabPage { id: friendsPage; title: "Friends" }
                 PlainTabPage { id: groupsPage; title: "Groups" }
                 PlainTabPage { id: noticesPage; title: "Notifications" }

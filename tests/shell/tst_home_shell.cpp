@@ -168,6 +168,8 @@ private slots:
     server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});
     server->replyJson("GET", "/legal/api/status", allAccepted);
     server->replyJson("GET", "/api/v1/pelora/badges", {{"notices", 0}, {"requests", 0}});
+    // The Home tab is the real feed: an empty one.
+    server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
     api.reset(new Api(server->base()));
     session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
     service.reset(new PeloraService(api.get()));
