@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Pelora
 
 // Shows a legal page over the whole window; Escape leaves it without a result.
@@ -13,6 +14,8 @@ Popup {
     y: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
+    // The page sits over the window, outside the frame that sets the theme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape

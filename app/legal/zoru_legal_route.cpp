@@ -1,5 +1,9 @@
 #include "legal/zoru_legal_route.h"
 
+#include "link/zoru_link_text.h"
+
+#include <QCoreApplication>
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -83,6 +87,16 @@ QCoro::Task<QVariant> showLegalView(QObject *context, QString file, QVariantMap 
 QCoro::Task<QVariant> showLegalPage(QObject *context, QString file, QVariantMap properties) {
   const QVariantMap host{{"page", QUrl(legalFolder + file)}, {"pageProperties", properties}};
   co_return co_await showLegalView(context, QStringLiteral("LegalFullWindow.qml"), host);
+}
+
+void legalToast(QObject *context, const QString &english) {
+  if (legalHostItem(context))
+    emit LegalNotices::instance()->toast(rt(english));
+}
+
+LegalNotices *LegalNotices::instance() {
+  static LegalNotices *notices = new LegalNotices(QCoreApplication::instance());
+  return notices;
 }
 
 #include "zoru_legal_route.moc"

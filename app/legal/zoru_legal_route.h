@@ -22,3 +22,16 @@ QCoro::Task<QVariant> showLegalView(QObject *context, QString file, QVariantMap 
 
 // The page qrc:/Pelora/legal/<file> (an item with the signal finished(var)) over the whole window.
 QCoro::Task<QVariant> showLegalPage(QObject *context, QString file, QVariantMap properties);
+
+// A snack bar with the suite text `english` while the context is shown.
+void legalToast(QObject *context, const QString &english);
+
+// Until the app's toast host exists the legal views' snack bars go out here.
+class LegalNotices : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  static LegalNotices *instance();
+signals:
+  void toast(const QString &text);
+};

@@ -3,7 +3,6 @@
 #include "api/json_read.h"
 #include "i18n/i18n.h"
 #include "legal/zoru_legal_route.h"
-#include "link/zoru_link_text.h"
 #include "widgets/open_external.h"
 
 #include <array>
@@ -17,8 +16,6 @@ constexpr std::array<std::pair<const char *, const char *>, 4> linkRow = {{
     {"privacy", "Privacy Policy"},
     {"grievance", "Grievance Officer"},
 }};
-
-const QString somethingWrong = QStringLiteral("Something went wrong — try again.");
 
 const Json &objectOrEmpty(const Json &obj, const char *key) {
   static const Json empty = Json::object();
@@ -77,6 +74,10 @@ QCoro::Task<bool> ensureRules(Api *api, QObject *context) {
   } catch (...) {
     co_return true; // go on as if nothing were needed; the server asks again when it must
   }
+  // Api reads a reply that is not a JSON object as {}: that is an unreadable status, not a
+  // request to accept rules that it does not show.
+  if (status.empty())
+    co_return true;
   const RulesNeeded need = rulesNeeded(status);
   if (!need.any())
     co_return true;
@@ -90,16 +91,7 @@ QCoro::Task<bool> ensureRules(Api *api, QObject *context) {
   co_return result.metaType() == QMetaType::fromType<bool>() && result.toBool();
 }
 
-RulesScreenState::RulesScreenState(QObject *parent) : QObject(parent) {
-  connect(i18n::appLang(), &AppLang::langChanged, this, &RulesScreenState::changed);
-}
-
-void RulesScreenState::setApi(Api *api) {
-  if (api_ == api)
-    return;
-  api_ = api;
-  emit changed();
-}
+RulesScreenState::RulesScreenState(QObject *parent) : LegalFormState(parent) {}
 
 void RulesScreenState::setStatus(Json status) {
   status_ = status.is_object() ? std::move(status) : Json::object();
@@ -123,12 +115,6 @@ bool RulesScreenState::ready() const {
   if (need_.platform && !(platformTicked_ && privacyTicked_))
     return false;
   return need_.social ? socialTicked_ : true;
-}
-
-QString RulesScreenState::error() const {
-  if (error_.isEmpty())
-    return {};
-  return errorFromServer_ ? i18n::t(error_) : rt(error_);
 }
 
 QString RulesScreenState::title() const {
@@ -161,7 +147,7 @@ QString RulesScreenState::socialAcceptText() const { return tolerant::text(part(
 QString RulesScreenState::linkAddress(const QString &key) const {
   const Json &address = tolerant::field(part("links"), key.toStdString());
   const QString path = address.is_null() ? QStringLiteral("/legal/guidelines") : tolerant::text(address);
-  return api_ ? api_->abs(path) : path;
+  return api() ? api()->abs(path) : path;
 }
 
 void RulesScreenState::openLink(const QString &key) {
@@ -177,38 +163,14 @@ void RulesScreenState::openLink(const QString &key) {
 void RulesScreenState::accept() { acceptSteps(); }
 
 QCoro::Task<> RulesScreenState::acceptSteps() {
-  if (saving_ || !ready() || !api_)
+  if (!ready())
     co_return;
-  saving_ = true;
-  error_.clear();
-  emit changed();
-  QPointer<RulesScreenState> self(this);
-  Api *api = api_; // the shared Api lives for the whole run
-  const RulesNeeded need = need_;
-  try {
+  // A local, not a temporary: g++ 12 destroys temporaries inside co_await twice.
+  LegalCalls send = [need = need_](Api *api) -> QCoro::Task<> {
     if (need.platform)
       co_await api->postJson(QStringLiteral("/legal/api/accept"), acceptBody("platform"));
     if (need.social)
       co_await api->postJson(QStringLiteral("/legal/api/accept"), acceptBody("social"));
-  } catch (const ApiException &e) {
-    if (self)
-      self->fail(e.message, true);
-    co_return;
-  } catch (...) {
-    if (self)
-      self->fail(somethingWrong, false);
-    co_return;
-  }
-  if (!self)
-    co_return;
-  saving_ = false;
-  emit changed();
-  emit finished(true);
-}
-
-void RulesScreenState::fail(const QString &message, bool fromServer) {
-  saving_ = false;
-  error_ = message;
-  errorFromServer_ = fromServer;
-  emit changed();
+  };
+  co_await submit(std::move(send));
 }

@@ -15,9 +15,9 @@
 #pragma once
 
 #include "api/api.h"
+#include "legal/zoru_legal_form.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -45,19 +45,17 @@ RulesNeeded rulesNeeded(const Json &status);
 // properties api, status (a QVariant holding the Json record), needPlatform and needSocial.
 // `finished` carries the screen's result: true after accepting, false for "Not now", an
 // invalid QVariant for the close button.
-class RulesScreenState : public QObject {
+class RulesScreenState : public LegalFormState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject *api READ api WRITE setApiObject NOTIFY changed) // an Api
   Q_PROPERTY(QVariant status READ statusVariant WRITE setStatusVariant NOTIFY changed)
   Q_PROPERTY(bool needPlatform READ needPlatform WRITE setNeedPlatform NOTIFY changed)
   Q_PROPERTY(bool needSocial READ needSocial WRITE setNeedSocial NOTIFY changed)
   Q_PROPERTY(bool platformTicked READ platformTicked WRITE setPlatformTicked NOTIFY changed)
   Q_PROPERTY(bool privacyTicked READ privacyTicked WRITE setPrivacyTicked NOTIFY changed)
   Q_PROPERTY(bool socialTicked READ socialTicked WRITE setSocialTicked NOTIFY changed)
-  Q_PROPERTY(bool saving READ saving NOTIFY changed)
+  Q_PROPERTY(bool saving READ busy NOTIFY changed)
   Q_PROPERTY(bool ready READ ready NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
   // English keys; the view translates them.
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString platformIntro READ platformIntro NOTIFY changed)
@@ -72,9 +70,6 @@ class RulesScreenState : public QObject {
 public:
   explicit RulesScreenState(QObject *parent = nullptr);
 
-  Api *api() const { return api_; }
-  void setApi(Api *api);
-  void setApiObject(QObject *api) { setApi(qobject_cast<Api *>(api)); }
   const Json &status() const { return status_; }
   void setStatus(Json status);
   QVariant statusVariant() const { return QVariant::fromValue(status_); }
@@ -89,10 +84,8 @@ public:
   void setPlatformTicked(bool on) { setFlag(platformTicked_, on); }
   void setPrivacyTicked(bool on) { setFlag(privacyTicked_, on); }
   void setSocialTicked(bool on) { setFlag(socialTicked_, on); }
-  bool saving() const { return saving_; }
+  bool saving() const { return busy(); }
   bool ready() const;
-  // Translated when read, so it follows the language.
-  QString error() const;
 
   QString title() const;
   QString platformIntro() const;
@@ -114,20 +107,11 @@ public:
   // The close button: no result.
   Q_INVOKABLE void dismiss() { emit finished(QVariant()); }
 
-signals:
-  void changed();
-  void finished(const QVariant &result);
-
 private:
   void setFlag(bool &flag, bool on);
-  void fail(const QString &message, bool fromServer);
   const Json &part(const char *key) const;
 
-  QPointer<Api> api_;
   Json status_ = Json::object();
   RulesNeeded need_;
   bool platformTicked_ = false, privacyTicked_ = false, socialTicked_ = false;
-  bool saving_ = false;
-  QString error_;            // the text to translate; empty when there is none
-  bool errorFromServer_ = false;
 };
