@@ -139,6 +139,9 @@ Item {
         }
 
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: cardState.open() }
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: cardState.open()
+        }
     }
 }

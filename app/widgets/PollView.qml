@@ -70,6 +70,7 @@ Column {
                 cursorShape: Qt.PointingHandCursor
             }
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: root.voting
                 onTapped: root.vote(row.modelData.id)
             }

@@ -64,6 +64,7 @@ HudCard {
             maxLines: cardState.maxLines
 
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: !cardState.inThread
                 onTapped: cardState.openThread()
             }

@@ -51,6 +51,7 @@ ColumnLayout {
             cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             enabled: button.active
             onTapped: button.tapped()
             onLongPressed: button.longPressed()
@@ -70,8 +71,11 @@ ColumnLayout {
             textFormat: Text.PlainText
             font: Theme.bodySmall
             color: Theme.muted
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: actions.cardState.openReactions() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: actions.cardState.openReactions()
+            }
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -81,8 +85,11 @@ ColumnLayout {
             textFormat: Text.PlainText
             font: Theme.bodySmall
             color: Theme.muted
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: actions.commentAsked() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: actions.commentAsked()
+            }
         }
         Text {
             objectName: "countsDot"

@@ -18,8 +18,11 @@ RowLayout {
         size: 42
         url: header.cardState.authorAvatar
         name: header.cardState.authorName
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: header.cardState.openAuthor() }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: header.cardState.openAuthor()
+        }
     }
 
     ColumnLayout {
@@ -40,8 +43,11 @@ RowLayout {
                 font.pixelSize: Theme.bodyMedium.pixelSize
                 font.weight: Font.Bold
                 color: Theme.onSurface
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: header.cardState.openAuthor() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: header.cardState.openAuthor()
+                }
             }
             HudIcon {
                 visible: header.cardState.groupId !== 0
@@ -61,8 +67,11 @@ RowLayout {
                 font.pixelSize: Theme.bodyMedium.pixelSize
                 font.weight: Font.Bold
                 color: Theme.onSurface
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: header.cardState.openGroup() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: header.cardState.openGroup()
+                }
             }
             Repeater {
                 model: [header.cardState.whatLine, header.cardState.feelingLine, header.cardState.tagLine]
@@ -89,13 +98,11 @@ RowLayout {
             font.pixelSize: Theme.bodySmall.pixelSize
             font.weight: Font.Bold
             color: header.cardState.status === "held" ? "#F59E0B" : "#FFA63D"
-            HoverHandler {
+            MouseArea {
+                anchors.fill: parent
                 enabled: header.cardState.status === "held"
                 cursorShape: Qt.PointingHandCursor
-            }
-            TapHandler {
-                enabled: header.cardState.status === "held"
-                onTapped: header.cardState.openGuard()
+                onClicked: header.cardState.openGuard()
             }
         }
 

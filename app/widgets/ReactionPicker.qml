@@ -66,6 +66,7 @@ HudSheet {
                     }
                     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
                     TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: {
                             sheet.picked(modelData.key)
                             sheet.close()

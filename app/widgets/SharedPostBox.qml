@@ -89,6 +89,9 @@ Item {
         }
 
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: root.cardState.openShared() }
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: root.cardState.openShared()
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "open_external.h"
 #include "post_card.h"
 #include "post_card_shared.h"
+#include "store/pelora_state.h"
 
 #include <QJSValue>
 #include <QLinearGradient>
@@ -157,35 +158,44 @@ QVariantList PostBodyState::audioItems() const {
 }
 
 CardViewState::CardViewState(QObject *parent) : QObject(parent) {
-  connect(PostCardShared::instance(), &PostCardShared::metaChanged, this, &CardViewState::changed);
   connect(AppLang::instance(), &AppLang::langChanged, this, &CardViewState::changed);
 }
 
 void CardViewState::setCard(const QVariant &value) {
   card_ = post_body::cardFromQml(value);
+  if (!watching_) {
+    watching_ = true;
+    if (PeloraState *state = PostCardShared::userState(this))
+      connect(state, &PeloraState::changed, this, &CardViewState::changed);
+  }
   emit changed();
 }
 
 QString CardViewState::lifeEmoji() const {
-  const Choice *kind = post_body::lifeKind(PostCardShared::instance()->meta(), card_);
+  const std::optional<Meta> meta = PostCardShared::meta(this);
+  const Choice *kind = post_body::lifeKind(meta ? &*meta : nullptr, card_);
   return kind ? kind->emoji : QStringLiteral("⭐");
 }
 
-QString CardViewState::detail() const { return post_body::lifeDetail(PostCardShared::instance()->meta(), card_); }
+QString CardViewState::detail() const {
+  const std::optional<Meta> meta = PostCardShared::meta(this);
+  return post_body::lifeDetail(meta ? &*meta : nullptr, card_);
+}
 
 QString CardViewState::title() const { return card_.title.isEmpty() && !life() ? card_.url : card_.title; }
 
-QString CardViewState::label() const {
-  return i18n::t(post_body::cardLabel(PostCardShared::instance()->meta(), card_.kind));
+QString CardViewState::untranslatedLabel() const {
+  const std::optional<Meta> meta = PostCardShared::meta(this);
+  return post_body::cardLabel(meta ? &*meta : nullptr, card_.kind);
 }
 
-QString CardViewState::initial() const {
-  return firstGrapheme(post_body::cardLabel(PostCardShared::instance()->meta(), card_.kind));
-}
+QString CardViewState::label() const { return i18n::t(untranslatedLabel()); }
+
+QString CardViewState::initial() const { return firstGrapheme(untranslatedLabel()); }
 
 void CardViewState::open() {
   // The result is not checked: a link the platform cannot open fails silently.
-  const QString address = PostCardShared::instance()->abs(card_.url);
+  const QString address = PostCardShared::abs(this, card_.url);
   [](QString address) -> QCoro::Task<> {
     try {
       co_await openExternal(address);

@@ -107,7 +107,9 @@ signals:
   void changed();
 
 private:
+  QString untranslatedLabel() const;
   LinkCard card_;
+  bool watching_ = false;
 };
 
 class PollViewState : public QObject {

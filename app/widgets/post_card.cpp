@@ -4,6 +4,9 @@
 #include "i18n/i18n.h"
 #include "post_body.h"
 #include "post_card_shared.h"
+#include "store/pelora_state.h"
+
+#include "nav.h"
 
 #include <QJSValue>
 
@@ -13,18 +16,40 @@ QString t(const char *english) { return i18n::t(QString::fromUtf8(english)); }
 
 // The card's links to the navigation helpers: messages, questions and other screens.
 namespace links {
-void toast(QObject *, const QString &) {}
-void showError(QObject *context, std::exception_ptr) { Q_UNUSED(context) }
-QCoro::Task<bool> confirm(QObject *, QString, QString) { co_return false; }
-QCoro::Task<bool> openPost(QObject *, qint64) { co_return false; }
-void openProfile(QObject *, const QString &) {}
-void openGroup(QObject *, qint64) {}
-void openGuard(QObject *) {}
-void openAds(QObject *, const QString &) {}
-void openReactions(QObject *, qint64) {}
-void report(QObject *, const QString &, qint64) {}
-QCoro::Task<bool> compose(QObject *, const PostRef &) { co_return false; }
-QCoro::Task<PostRef> editPost(QObject *, const PostRef &) { co_return PostRef(); }
+void toast(QObject *context, const QString &english) { nav::toast(context, english); }
+void showError(QObject *context, std::exception_ptr error) { nav::showApiError(context, error); }
+QCoro::Task<bool> confirm(QObject *context, QString message, QString action) {
+  co_return co_await nav::confirm(context, message, action, true);
+}
+QCoro::Task<bool> openPost(QObject *context, qint64 postId) { co_return co_await nav::openPost(context, postId); }
+void openProfile(QObject *context, const QString &username) { nav::openProfile(context, username); }
+void openGroup(QObject *context, qint64 groupId) { nav::openGroup(context, groupId); }
+void openGuard(QObject *context) { nav::openGuard(context); }
+void openAds(QObject *context, const QString &boost) { nav::openAds(context, boost); }
+void openReactions(QObject *context, qint64 postId) {
+  nav::openScreen(context, QStringLiteral("ReactionsScreen"), i18n::t(QStringLiteral("Reactions")),
+                  {{QStringLiteral("postId"), postId}});
+}
+void report(QObject *context, const QString &owner, qint64 postId) {
+  const QString id = QString::number(postId);
+  nav::showReport(context, {QStringLiteral("pelora_post"), owner, postId, QStringLiteral("/pelora/p/") + id});
+}
+// The compose page shares the post: true when a post was made.
+QCoro::Task<bool> compose(QObject *context, const PostRef &post) {
+  const QVariantMap properties{{QStringLiteral("share"), postVariant(post)},
+                               {QStringLiteral("initialText"), QString()},
+                               {QStringLiteral("initialFiles"), QVariantList()}};
+  const QVariant result =
+      co_await nav::openScreen(context, QStringLiteral("ComposeScreen"), i18n::t(QStringLiteral("Share")), properties);
+  co_return result.toBool();
+}
+// The post editor gives the saved post back, or nothing when the user left it.
+QCoro::Task<PostRef> editPost(QObject *context, const PostRef &post) {
+  const QVariantMap properties{{QStringLiteral("post"), postVariant(post)}};
+  const QString title = i18n::t(QStringLiteral("Edit post"));
+  const QVariant result = co_await nav::openScreen(context, QStringLiteral("EditPostScreen"), title, properties);
+  co_return postFromVariant(result);
+}
 } // namespace links
 
 } // namespace
@@ -110,7 +135,6 @@ PostRef postFromVariant(const QVariant &value) {
 PostCardState::PostCardState(QObject *parent) : QObject(parent) {
   PostCardShared *shared = PostCardShared::instance();
   connect(RecordHub::instance(), &RecordHub::postChanged, this, &PostCardState::onRecordChanged);
-  connect(shared, &PostCardShared::metaChanged, this, &PostCardState::changed);
   connect(shared, &PostCardShared::busyChanged, this, [this](const Post *post) {
     if (post == p_.get())
       emit busyChanged();
@@ -124,6 +148,11 @@ void PostCardState::setPost(const QVariant &value) {
   PostRef post = postFromVariant(value);
   if (post == p_)
     return;
+  if (!watching_) {
+    watching_ = true;
+    if (PeloraState *state = PostCardShared::userState(this))
+      connect(state, &PeloraState::changed, this, &PostCardState::changed);
+  }
   p_ = std::move(post);
   emit postChanged();
   emit changed();
@@ -185,10 +214,10 @@ QVariant PostCardState::sharedCard() const { return sharedPost() ? post_body::ca
 QString PostCardState::reactionsLine() const {
   if (!p_ || p_->reactions.total <= 0)
     return {};
-  const Meta *meta = PostCardShared::instance()->meta();
+  const std::optional<Meta> meta = currentMeta();
   QString emojis;
   for (const QString &kind : p_->reactions.top)
-    emojis += post_card::reactionEmoji(meta, kind);
+    emojis += post_card::reactionEmoji(meta ? &*meta : nullptr, kind);
   return emojis + QLatin1Char(' ') + QString::number(p_->reactions.total);
 }
 
@@ -203,15 +232,18 @@ QString PostCardState::sharesText() const {
 }
 
 QString PostCardState::reactEmoji() const {
-  return reacted() ? post_card::reactionEmoji(PostCardShared::instance()->meta(), p_->reactions.mine)
-                   : Meta::like().emoji;
+  const std::optional<Meta> meta = currentMeta();
+  return reacted() ? post_card::reactionEmoji(meta ? &*meta : nullptr, p_->reactions.mine) : Meta::like().emoji;
 }
 
 QString PostCardState::reactLabel() const {
-  return reacted() ? post_card::reactionLabel(PostCardShared::instance()->meta(), p_->reactions.mine) : t("Like");
+  const std::optional<Meta> meta = currentMeta();
+  return reacted() ? post_card::reactionLabel(meta ? &*meta : nullptr, p_->reactions.mine) : t("Like");
 }
 
-bool PostCardState::canPick() const { return PostCardShared::instance()->meta() != nullptr; }
+bool PostCardState::canPick() const { return currentMeta().has_value(); }
+
+std::optional<Meta> PostCardState::currentMeta() const { return PostCardShared::meta(this); }
 
 QVariantList PostCardState::menuEntries() const {
   QVariantList out;
@@ -224,7 +256,7 @@ QVariantList PostCardState::menuEntries() const {
 
 QVariantList PostCardState::pickerChoices() const {
   QVariantList out;
-  const Meta *meta = PostCardShared::instance()->meta();
+  const std::optional<Meta> meta = currentMeta();
   if (!meta || !p_)
     return out;
   for (const Choice &choice : meta->reactions)
@@ -322,8 +354,8 @@ void PostCardState::editSaved(const PostRef &saved) {
   emit ownerChanged();
 }
 
-PeloraService *PostCardState::service() {
-  PeloraService *service = PostCardShared::instance()->service();
+PeloraService *PostCardState::service() const {
+  PeloraService *service = PostCardShared::service(this);
   if (!service)
     throw NetworkError("no service");
   return service;

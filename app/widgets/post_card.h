@@ -207,7 +207,8 @@ private:
   void fail(std::exception_ptr error);
   static void adopt(const PostRef &record, const Post &fresh);
   // The shared service; throws NetworkError while there is none.
-  static PeloraService *service();
+  PeloraService *service() const;
+  std::optional<Meta> currentMeta() const;
 
   QCoro::Task<> runReact(QString kind);
   QCoro::Task<> runVote(qint64 optionId);
@@ -226,4 +227,5 @@ private:
   PostRef given_; // what the owner last gave
   PostRef p_;     // the working copy
   bool inThread_ = false;
+  bool watching_ = false; // follows the shared state's changes
 };

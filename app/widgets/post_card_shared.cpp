@@ -1,6 +1,11 @@
 #include "post_card_shared.h"
 
 #include "api/api.h"
+#include "api/pelora_service.h"
+#include "store/pelora_state.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
 
 PostCardShared *PostCardShared::instance() {
   // Never destroyed: cards may outlive the application object in tests.
@@ -8,9 +13,25 @@ PostCardShared *PostCardShared::instance() {
   return shared;
 }
 
-void PostCardShared::setMeta(std::optional<Meta> meta) {
-  meta_ = std::move(meta);
-  emit metaChanged();
+PeloraState *PostCardShared::userState(const QObject *part) {
+  const QQmlContext *context = part ? qmlContext(part) : nullptr;
+  return context ? qobject_cast<PeloraState *>(context->contextProperty(QStringLiteral("peloraState")).value<QObject *>())
+                 : nullptr;
+}
+
+PeloraService *PostCardShared::service(const QObject *part) {
+  const PeloraState *state = userState(part);
+  return state ? state->service() : nullptr;
+}
+
+std::optional<Meta> PostCardShared::meta(const QObject *part) {
+  const PeloraState *state = userState(part);
+  return state ? state->meta() : std::nullopt;
+}
+
+QString PostCardShared::abs(const QObject *part, const QString &path) {
+  const PeloraService *shared = service(part);
+  return shared ? shared->api()->abs(path) : QString();
 }
 
 void PostCardShared::setBusy(const Post *post, bool on) {
@@ -22,5 +43,3 @@ void PostCardShared::setBusy(const Post *post, bool on) {
     busy_.remove(post);
   emit busyChanged(post);
 }
-
-QString PostCardShared::abs(const QString &path) const { return api_ ? api_->abs(path) : QString(); }

@@ -4,10 +4,10 @@
 #include "api/pelora_service.h"
 #include "pelora_app.h"
 #include "store/credential_store.h"
+#include "store/pelora_state.h"
 #include "store/session.h"
 #include "theme.h"
 #include "widgets/post_card.h"
-#include "widgets/post_card_shared.h"
 
 #include <QCoro/QCoroTask>
 #include <QFontDatabase>
@@ -27,11 +27,10 @@ int main(int argc, char **argv) {
   Api api(Api::defaultBase());
   Session session(&api, std::make_unique<MemoryCredentialStore>());
   PeloraService service(&api);
-  PostCardShared::instance()->setService(&service);
-  PostCardShared::instance()->setApi(&api);
+  PeloraState state(&service);
+  QCoro::waitFor(state.load());
   QVariantList posts;
   try {
-    PostCardShared::instance()->setMeta(QCoro::waitFor(service.meta()));
     for (const PostRef &post : QCoro::waitFor(service.feed()).posts)
       posts.append(postVariant(post));
   } catch (const std::exception &e) {
@@ -39,7 +38,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   QQuickView view;
-  PeloraApp::prepareEngine(view.engine(), &session);
+  PeloraApp::prepareEngine(view.engine(), &session, &state);
   view.rootContext()->setContextProperty(QStringLiteral("galleryPosts"), posts);
   // "from=N" starts the list at the Nth post.
   int from = 0;

@@ -4,8 +4,10 @@
 #include "api/api.h"
 #include "api/pelora_service.h"
 #include "i18n/i18n.h"
+#include "nav.h"
 #include "pelora_app.h"
 #include "store/credential_store.h"
+#include "store/pelora_state.h"
 #include "store/session.h"
 #include "widgets/post_body.h"
 #include "widgets/post_card.h"
@@ -127,11 +129,59 @@ class TestPostCard : public QObject {
   std::unique_ptr<Api> api;
   std::unique_ptr<Session> session;
   std::unique_ptr<PeloraService> service;
+  std::unique_ptr<PeloraState> state;
   std::unique_ptr<QQuickView> view;
+
+  // The root's navigation host, played by the test: what the card asks for, and the answers.
+  struct Push {
+    int request;
+    QString screen;
+    QVariantMap properties;
+  };
+  std::unique_ptr<QObject> host;
+  QStringList toasts;
+  QStringList questions;
+  bool answerYes = true;
+  QList<Push> pushes;
+  QList<nav::ReportTarget> reports;
+
+  void playHost() {
+    host.reset(new QObject);
+    Nav *hub = Nav::instance();
+    connect(hub, &Nav::toastRequested, host.get(), [this](const QString &text) { toasts << text; });
+    connect(hub, &Nav::confirmRequested, host.get(), [this](int request, const QString &message, const QString &, bool danger) {
+      questions << message + (danger ? " (danger)" : "");
+      QMetaObject::invokeMethod(host.get(), [request, yes = answerYes] { Nav::instance()->answer(request, yes); },
+                                Qt::QueuedConnection);
+    });
+    connect(hub, &Nav::pushRequested, host.get(), [this](int request, const QUrl &page, const QVariantMap &properties) {
+      const bool placeholder = properties.contains("screen") && properties.contains("properties");
+      const QString screen = placeholder ? properties.value("screen").toString() : page.fileName().section('.', 0, 0);
+      pushes.append({request, screen, placeholder ? properties.value("properties").toMap() : properties});
+    });
+    nav::setReportSheet([this](QObject *, nav::ReportTarget target) -> QCoro::Task<> {
+      reports.append(target);
+      co_return;
+    });
+  }
+
+  // The page pushed for `screen` closes with `result`.
+  bool closePushed(const QString &screen, const QVariant &result) {
+    if (!QTest::qWaitFor([&] { return !pushes.isEmpty() && pushes.last().screen == screen; }))
+      return false;
+    Nav::instance()->answer(pushes.last().request, result);
+    return true;
+  }
+
+  void loadMeta() {
+    server->replyJson("GET", "/api/v1/pelora/meta", metaRecord());
+    QCoro::waitFor(state->load());
+    server->clearRequests();
+  }
 
   void openView() {
     view.reset(new QQuickView);
-    PeloraApp::prepareEngine(view->engine(), session.get());
+    PeloraApp::prepareEngine(view->engine(), session.get(), state.get());
     view->resize(680, 1000);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -150,6 +200,7 @@ class TestPostCard : public QObject {
   void click(QQuickItem *item) {
     QVERIFY(item);
     QTRY_VERIFY(shown(item) && item->width() > 0);
+    QTest::qWait(50); // the layouts settle
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
   }
@@ -171,12 +222,20 @@ private slots:
     api.reset(new Api(server->base()));
     session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
     service.reset(new PeloraService(api.get()));
-    PostCardShared::instance()->setService(service.get());
-    PostCardShared::instance()->setApi(api.get());
-    PostCardShared::instance()->setMeta(std::nullopt);
+    state.reset(new PeloraState(service.get()));
+    toasts.clear();
+    questions.clear();
+    pushes.clear();
+    reports.clear();
+    answerYes = true;
+    playHost();
   }
 
-  void cleanup() { view.reset(); }
+  void cleanup() {
+    view.reset();
+    host.reset();
+    nav::setReportSheet(nullptr);
+  }
 
   // --- texts ---
 
@@ -494,7 +553,7 @@ private slots:
   }
 
   void reactionFromTheOptionRecord() {
-    PostCardShared::instance()->setMeta(Meta::fromJson(metaRecord()));
+    loadMeta();
     QQuickItem *card =
         show(Post::refFromJson(with(basePost(), {{"reactions", reactions(3, {"love", "haha"}, "love")}})));
     QVERIFY(card);
@@ -538,6 +597,7 @@ private slots:
     QTRY_VERIFY(!stateOf(card)->busy());
     QCOMPARE(post->reactions, Reactions());
     QVERIFY(shownTexts(card).contains("Like"));
+    QTRY_COMPARE(toasts, QStringList{"Slow down"});
   }
 
   void secondTapWhileBusyIsIgnored() {
@@ -622,16 +682,24 @@ private slots:
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<json>("reply");
-    QTest::newRow("save") << "save" << QByteArray("/api/v1/pelora/p/7/save") << json{{"saved", true}};
-    QTest::newRow("pin") << "pin" << QByteArray("/api/v1/pelora/p/7/pin") << json{{"pinned", true}};
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("message");
+    const QByteArray save = "/api/v1/pelora/p/7/save", pin = "/api/v1/pelora/p/7/pin";
+    QTest::newRow("save") << "save" << save << json{{"saved", true}} << true << "Saved.";
+    QTest::newRow("unsave") << "save" << save << json{{"saved", false}} << false << "Removed from Saved.";
+    QTest::newRow("pin") << "pin" << pin << json{{"pinned", true}} << true << "Pinned to your profile.";
+    QTest::newRow("unpin") << "pin" << pin << json{{"pinned", "yes"}} << false << "Unpinned.";
   }
 
   void saveAndPinWriteTheRecord() {
     QFETCH(QString, value);
     QFETCH(QByteArray, path);
     QFETCH(json, reply);
+    QFETCH(bool, on);
+    QFETCH(QString, message);
     server->replyJson("POST", path, reply);
-    const PostRef post = Post::refFromJson(with(basePost(), {{"mine", true}, {"can_pin", true}}));
+    const PostRef post =
+        Post::refFromJson(with(basePost(), {{"mine", true}, {"can_pin", true}, {"saved", !on}, {"pinned", !on}}));
     QQuickItem *card = show(post);
     QVERIFY(card);
     QSignalSpy changed(card, SIGNAL(changed()));
@@ -639,9 +707,10 @@ private slots:
     QVERIFY(server->waitForRequests(1));
     QCOMPARE(server->last().path, path);
     QTRY_COMPARE(changed.count(), 1);
-    QCOMPARE(value == "save" ? post->saved : post->pinned, true);
+    QCOMPARE(value == "save" ? post->saved : post->pinned, on);
+    QCOMPARE(toasts, QStringList{message});
     if (value == "pin")
-      QVERIFY(shownTexts(card).contains("📌 Pinned ·"));
+      QCOMPARE(shownTexts(card).contains("📌 Pinned ·"), on);
   }
 
   void failedSaveKeepsTheRecord() {
@@ -652,7 +721,7 @@ private slots:
     QSignalSpy changed(card, SIGNAL(changed()));
     stateOf(card)->menu("save");
     QVERIFY(server->waitForRequests(1));
-    QTest::qWait(100);
+    QTRY_COMPARE(toasts, QStringList{"No"});
     QCOMPARE(post->saved, false);
     QCOMPARE(changed.count(), 0);
   }
@@ -673,6 +742,7 @@ private slots:
     QVERIFY(server->waitForRequests(1));
     QVERIFY((server->last().json() == json{{"action", value.toStdString()}}));
     QTRY_COMPARE(gone.count(), 1);
+    QCOMPARE(toasts, QStringList{value == "snooze" ? "Snoozed for 30 days." : "Unfollowed. You stay friends."});
   }
 
   void untagTellsTheOwner() {
@@ -684,6 +754,7 @@ private slots:
     stateOf(card)->menu("untag");
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(post->taggedMe, true);
+    QCOMPARE(toasts, QStringList{"Your tag was removed."});
   }
 
   void theRecordOfARebuiltCardIsTheNewOne() {
@@ -706,7 +777,7 @@ private slots:
   }
 
   void pickerOffersTheServersReactions() {
-    PostCardShared::instance()->setMeta(Meta::fromJson(metaRecord()));
+    loadMeta();
     server->replyJson("POST", "/api/v1/pelora/p/7/react", {{"reactions", reactions(1, {"haha"}, "haha")}});
     QQuickItem *card = show(Post::refFromJson(basePost()));
     QVERIFY(card);
@@ -725,6 +796,199 @@ private slots:
     QVERIFY(card);
     QVERIFY(!stateOf(card)->canPick());
     QVERIFY(stateOf(card)->pickerChoices().isEmpty());
+  }
+
+  void deleteAndBlockAskFirst_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("message");
+    const QString block = "Block this person? You will not see each other in Pelora and Glimvo.";
+    const QString blocked = "Blocked. You will not see each other in Pelora and Glimvo.";
+    QTest::newRow("delete, yes") << "delete" << true << "Delete this post?" << QByteArray("/api/v1/pelora/p/7/delete")
+                                 << "Deleted.";
+    QTest::newRow("delete, no") << "delete" << false << "Delete this post?" << QByteArray() << "";
+    QTest::newRow("block, yes") << "block" << true << block << QByteArray("/api/v1/pelora/u/asha/block") << blocked;
+    QTest::newRow("block, no") << "block" << false << block << QByteArray() << "";
+  }
+
+  void deleteAndBlockAskFirst() {
+    QFETCH(QString, value);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, message);
+    server->replyJson("POST", "/api/v1/pelora/p/7/delete", {{"ok", true}});
+    server->replyJson("POST", "/api/v1/pelora/u/asha/block", {{"blocked", true}});
+    answerYes = yes;
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"can_admin", true}})));
+    QVERIFY(card);
+    QSignalSpy gone(card, SIGNAL(gone()));
+    stateOf(card)->menu(value);
+    QTRY_COMPARE(questions, QStringList{question + " (danger)"});
+    if (yes) {
+      QTRY_COMPARE(gone.count(), 1);
+      QCOMPARE(server->requests().size(), 1);
+      QCOMPARE(server->last().path, path);
+      QCOMPARE(toasts, QStringList{message});
+    } else {
+      QTest::qWait(100);
+      QCOMPARE(gone.count(), 0);
+      QCOMPARE(server->requests().size(), 0);
+    }
+  }
+
+  void failedDeleteKeepsThePost() {
+    server->replyJson("POST", "/api/v1/pelora/p/7/delete", {{"error", "Not yours"}}, 403);
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"mine", true}})));
+    QVERIFY(card);
+    QSignalSpy gone(card, SIGNAL(gone()));
+    stateOf(card)->menu("delete");
+    QTRY_COMPARE(toasts, QStringList{"Not yours"});
+    QCOMPARE(gone.count(), 0);
+  }
+
+  void threadClosedAfterADeleteDropsThePost() {
+    QQuickItem *card = show(Post::refFromJson(basePost()));
+    QVERIFY(card);
+    QSignalSpy gone(card, SIGNAL(gone()));
+    click(shownNamed(card, "postText"));
+    QVERIFY(closePushed("PostScreen", QString("deleted")));
+    QCOMPARE(pushes.last().properties.value("postId").toLongLong(), qint64(7));
+    QTRY_COMPARE(gone.count(), 1);
+    QCOMPARE(server->requests().size(), 0);
+  }
+
+  void backFromTheThreadTheCardShowsThePostAsTheServerHasIt() {
+    json fresh = with(basePost(), {{"text", "Fresh words"}, {"comments", 5}});
+    server->replyJson("GET", "/api/v1/pelora/p/7", {{"post", fresh}, {"comments", json::array()}});
+    const PostRef post = Post::refFromJson(basePost());
+    QQuickItem *card = show(post);
+    QVERIFY(card);
+    stateOf(card)->openThread();
+    QVERIFY(closePushed("PostScreen", QVariant()));
+    QTRY_COMPARE(post->text, QString("Fresh words"));
+    QTRY_VERIFY(shownTexts(card).contains("5 comments"));
+  }
+
+  void failedRefetchKeepsTheCopy() {
+    server->replyJson("GET", "/api/v1/pelora/p/7", {{"error", "Gone"}}, 404);
+    const PostRef post = Post::refFromJson(basePost());
+    QQuickItem *card = show(post);
+    QVERIFY(card);
+    stateOf(card)->openThread();
+    QVERIFY(closePushed("PostScreen", QVariant()));
+    QVERIFY(server->waitForRequests(1));
+    QTest::qWait(100);
+    QCOMPARE(post->text, QString("Hello from Pune"));
+    QVERIFY(toasts.isEmpty());
+  }
+
+  void inTheThreadTheBodyDoesNotOpenIt() {
+    QQuickItem *card = show(Post::refFromJson(basePost()), true);
+    QVERIFY(card);
+    click(shownNamed(card, "postText"));
+    QTest::qWait(100);
+    QVERIFY(pushes.isEmpty());
+  }
+
+  void commentOpensTheThreadOrTellsTheOwner() {
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"comments", 2}})));
+    QVERIFY(card);
+    click(shownNamed(card, "commentButton"));
+    QTRY_COMPARE(pushes.size(), 1);
+    QCOMPARE(pushes.last().screen, QString("PostScreen"));
+    Nav::instance()->answer(pushes.last().request, QString("deleted"));
+    QQuickItem *head = show(Post::refFromJson(with(basePost(), {{"comments", 2}})), true);
+    QVERIFY(head);
+    head->setProperty("handlesComment", true);
+    QSignalSpy comment(head, SIGNAL(comment()));
+    click(shownNamed(head, "commentButton"));
+    click(shownNamed(head, "commentsCount"));
+    QTRY_COMPARE(comment.count(), 2);
+    QCOMPARE(pushes.size(), 1);
+  }
+
+  void sharingAddsOneShare_data() {
+    QTest::addColumn<QVariant>("result");
+    QTest::addColumn<qint64>("shares");
+    QTest::newRow("posted") << QVariant(true) << qint64(3);
+    QTest::newRow("left") << QVariant() << qint64(2);
+  }
+
+  void sharingAddsOneShare() {
+    QFETCH(QVariant, result);
+    QFETCH(qint64, shares);
+    const PostRef post = Post::refFromJson(with(basePost(), {{"kind", "share"}, {"shares", 2}}));
+    QQuickItem *card = show(post);
+    QVERIFY(card);
+    click(shownNamed(card, "shareButton"));
+    QVERIFY(closePushed("ComposeScreen", result));
+    QCOMPARE(postFromVariant(pushes.last().properties.value("share")), post);
+    QTRY_COMPARE(post->shares, shares);
+    QCOMPARE(toasts, result.toBool() ? QStringList{"Posted."} : QStringList{});
+    if (result.toBool())
+      QVERIFY(shownTexts(card).contains("3 shares"));
+  }
+
+  void aPostThatCannotBeSharedOpensNothing() {
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"can_share", false}})));
+    QVERIFY(card);
+    click(shownNamed(card, "shareButton"));
+    QTest::qWait(100);
+    QVERIFY(pushes.isEmpty());
+  }
+
+  void anEditReplacesThePost() {
+    const PostRef post = Post::refFromJson(with(basePost(), {{"mine", true}}));
+    const PostRef saved = Post::refFromJson(with(basePost(), {{"mine", true}, {"text", "Edited words"}, {"edited", true}}));
+    QQuickItem *card = show(post);
+    QVERIFY(card);
+    QSignalSpy changed(card, SIGNAL(changed()));
+    stateOf(card)->menu("edit");
+    QVERIFY(closePushed("EditPostScreen", postVariant(saved)));
+    QCOMPARE(postFromVariant(pushes.last().properties.value("post")), post);
+    QTRY_COMPARE(post->text, QString("Edited words"));
+    QCOMPARE(changed.count(), 1);
+    QTRY_VERIFY(shownTexts(card).contains("· edited"));
+  }
+
+  void menuOpeners() {
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"mine", true}})));
+    QVERIFY(card);
+    stateOf(card)->menu("boost");
+    QTRY_COMPARE(pushes.size(), 1);
+    QCOMPARE(pushes.last().screen, QString("AdsScreen"));
+    QCOMPARE(pushes.last().properties.value("boost").toString(), QString("pelora::7"));
+    stateOf(card)->menu("report");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().kind, QString("pelora_post"));
+    QCOMPARE(reports.first().owner, QString("asha"));
+    QCOMPARE(reports.first().targetId, qint64(7));
+    QCOMPARE(reports.first().src, QString("/pelora/p/7"));
+  }
+
+  void headerOpeners() {
+    const json fields{{"group", {{"id", 5}, {"name", "Pune Cyclists"}}},
+                      {"status", "held"},
+                      {"reactions", reactions(2, {"like"})},
+                      {"kind", "share"},
+                      {"shared", {{"id", 3}, {"owner", person("ravi", "Ravi K")}, {"text", "Original"}}}};
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), fields)));
+    QVERIFY(card);
+    const QList<std::pair<QString, QString>> taps{{"authorName", "ProfileScreen"}, {"groupName", "GroupScreen"},
+                                                  {"statusLine", "GuardScreen"},  {"reactionsLine", "ReactionsScreen"},
+                                                  {"sharedBox", "PostScreen"}};
+    for (const auto &[part, screen] : taps) {
+      click(shownNamed(card, part));
+      QTRY_VERIFY2(!pushes.isEmpty() && pushes.last().screen == screen, qPrintable(part));
+      Nav::instance()->answer(pushes.last().request, QVariant());
+    }
+    QCOMPARE(pushes.at(0).properties.value("username").toString(), QString("asha"));
+    QCOMPARE(pushes.at(1).properties.value("groupId").toLongLong(), qint64(5));
+    QCOMPARE(pushes.at(3).properties.value("postId").toLongLong(), qint64(7));
+    QCOMPARE(pushes.at(4).properties.value("postId").toLongLong(), qint64(3));
   }
 };
 
