@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "api/pelora_service.h"
+#include "legal/zoru_legal_report.h"
 #include "nav.h"
 #include "store/pelora_state.h"
 #include "store/session.h"
@@ -15,6 +16,7 @@ PeloraApp::PeloraApp(const PeloraAppContext &context, QObject *parent)
       session_(new Session(api_, this)), service_(new PeloraService(api_, this)),
       state_(new PeloraState(service_, this)) {
   connect(session_, &Session::changed, this, &PeloraApp::onSessionChanged);
+  nav::setReportSheet(&reportWithSheet);
 }
 
 void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session, PeloraState *state) {

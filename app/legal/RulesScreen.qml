@@ -4,9 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelora
 
-// The rules screen: the open sets of rules, their ticks and the acceptance. It ends with
-// finished(true) after accepting, finished(false) for "Not now" and finished(undefined) for
-// the close button.
+// The rules screen, pushed on the page stack: the open sets of rules, their ticks and the
+// acceptance. It closes with true after accepting, false for "Not now" and no result for the
+// close button and Escape.
 Page {
     id: screen
     property QtObject api
@@ -22,7 +22,17 @@ Page {
         status: screen.status
         needPlatform: screen.needPlatform
         needSocial: screen.needSocial
-        onFinished: (result) => screen.finished(result)
+        onFinished: (result) => {
+            screen.finished(result)
+            Nav.close(screen, result)
+        }
+    }
+
+    // Escape leaves the screen like its close button.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: rulesState.dismiss()
     }
 
     background: HudBackground {}

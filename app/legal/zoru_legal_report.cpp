@@ -70,6 +70,10 @@ QCoro::Task<> showReportSheet(QObject *context, Api *api, QString kind, QString 
     legalToast(caller, QStringLiteral("Thank you. Your report was sent and will be reviewed."));
 }
 
+QCoro::Task<> reportWithSheet(QObject *context, nav::ReportTarget target) {
+  co_await showReportSheet(context, Nav::instance()->api(), target.kind, target.owner, target.targetId, target.src);
+}
+
 ReportSheetState::ReportSheetState(QObject *parent) : LegalFormState(parent) {}
 
 void ReportSheetState::setReasonsVariant(const QVariant &reasons) {

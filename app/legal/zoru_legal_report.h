@@ -11,6 +11,7 @@
 
 #include "api/api.h"
 #include "legal/zoru_legal_form.h"
+#include "nav.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,10 @@
 
 QCoro::Task<> showReportSheet(QObject *context, Api *api, QString kind, QString owner, qint64 targetId,
                               QString src = {});
+
+// The sheet as nav's reporting hook, through the signed-in session's Api:
+//   nav::setReportSheet(&reportWithSheet);   — the root, once; screens call nav::showReport.
+QCoro::Task<> reportWithSheet(QObject *context, nav::ReportTarget target);
 
 // The reasons a legal status record offers: the object elements of "report_reasons".
 Json reportReasons(const Json &status);

@@ -2,7 +2,7 @@
 
 #include "link/zoru_link_text.h"
 
-#include <QCoreApplication>
+#include "nav.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -84,19 +84,6 @@ QCoro::Task<QVariant> showLegalView(QObject *context, QString file, QVariantMap 
   co_return waiter->result;
 }
 
-QCoro::Task<QVariant> showLegalPage(QObject *context, QString file, QVariantMap properties) {
-  const QVariantMap host{{"page", QUrl(legalFolder + file)}, {"pageProperties", properties}};
-  co_return co_await showLegalView(context, QStringLiteral("LegalFullWindow.qml"), host);
-}
-
-void legalToast(QObject *context, const QString &english) {
-  if (legalHostItem(context))
-    emit LegalNotices::instance()->toast(rt(english));
-}
-
-LegalNotices *LegalNotices::instance() {
-  static LegalNotices *notices = new LegalNotices(QCoreApplication::instance());
-  return notices;
-}
+void legalToast(QObject *context, const QString &english) { nav::snack(context, rt(english)); }
 
 #include "zoru_legal_route.moc"

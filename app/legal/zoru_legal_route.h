@@ -1,5 +1,5 @@
-// Showing a legal view (the rules screen, the report sheet) over the window of the screen that
-// asked for it, and waiting until it closes.
+// Showing the report sheet over the window of the screen that asked for it and waiting until it
+// closes; the legal views' snack bars.
 #pragma once
 
 #include <QCoro/QCoroTask>
@@ -20,18 +20,5 @@ QQuickItem *legalHostItem(QObject *context);
 // gives an invalid QVariant. Without a host nothing is shown.
 QCoro::Task<QVariant> showLegalView(QObject *context, QString file, QVariantMap properties);
 
-// The page qrc:/Pelora/legal/<file> (an item with the signal finished(var)) over the whole window.
-QCoro::Task<QVariant> showLegalPage(QObject *context, QString file, QVariantMap properties);
-
 // A snack bar with the suite text `english` while the context is shown.
 void legalToast(QObject *context, const QString &english);
-
-// Until the app's toast host exists the legal views' snack bars go out here.
-class LegalNotices : public QObject {
-  Q_OBJECT
-public:
-  using QObject::QObject;
-  static LegalNotices *instance();
-signals:
-  void toast(const QString &text);
-};

@@ -2,7 +2,7 @@
 
 #include "api/json_read.h"
 #include "i18n/i18n.h"
-#include "legal/zoru_legal_route.h"
+#include "nav.h"
 #include "widgets/open_external.h"
 
 #include <array>
@@ -41,6 +41,8 @@ JsonBody acceptBody(const char *kind) { return JsonBody{{"kind", kind}, {"lang",
 } // namespace
 
 QCoro::Task<Json> legalStatus(Api *api) {
+  if (!api)
+    throw NetworkError("no server to ask");
   TextMap query{{QStringLiteral("lang"), i18n::appLangCode()}};
   co_return co_await api->get(QStringLiteral("/legal/api/status"), std::move(query));
 }
@@ -87,7 +89,7 @@ QCoro::Task<bool> ensureRules(Api *api, QObject *context) {
                                {"status", QVariant::fromValue(status)},
                                {"needPlatform", need.platform},
                                {"needSocial", need.social}};
-  const QVariant result = co_await showLegalPage(caller, QStringLiteral("RulesScreen.qml"), properties);
+  const QVariant result = co_await nav::push(caller, QUrl(QStringLiteral("qrc:/Pelora/legal/RulesScreen.qml")), properties);
   co_return result.metaType() == QMetaType::fromType<bool>() && result.toBool();
 }
 

@@ -6,10 +6,12 @@
 #include "closed_port.h"
 #include "i18n/i18n.h"
 #include "legal/zoru_legal_route.h"
+#include "nav.h"
 #include "qml_load.h"
 #include "qml_warnings.h"
 #include "test_server.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -80,10 +82,15 @@ public:
     api = std::make_unique<Api>(server->base());
     view = std::make_unique<QQuickView>();
     view->engine()->addImportPath("qrc:/");
+    view->rootContext()->setContextProperty("session", QVariant::fromValue<QObject *>(nullptr)); // signed out
     view->resize(width, height);
-    screen = loadQmlItem(view.get(), "Item { anchors.fill: parent }");
+    // The root's page stack and snack bar, with the calling screen as its first page.
+    QQuickItem *host = loadQmlItem(view.get(), "NavHost { anchors.fill: parent; home: Item { objectName: \"home\" } }");
+    QVERIFY(host);
+    screen = host->property("home").value<QQuickItem *>();
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(view.get()));
   }
 
   void cleanup() {
@@ -124,11 +131,16 @@ public:
     return nullptr;
   }
 
-  template <class T> T *state() const {
+  // The screen states held by the items of the window.
+  template <class T> QList<T *> states() const {
+    QList<T *> found;
     for (QQuickItem *i : allItems(view->contentItem()))
-      if (auto *found = i->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
-    return view->contentItem()->findChild<T *>();
+      found += i->findChildren<T *>(QString(), Qt::FindDirectChildrenOnly);
+    return found;
+  }
+  template <class T> T *state() const {
+    const QList<T *> all = states<T>();
+    return all.isEmpty() ? nullptr : all.last();
   }
 
   void click(QQuickItem *target) const {
@@ -136,6 +148,12 @@ public:
     QVERIFY(target->isVisible());
     const QPoint at = target->mapToScene(target->boundingRect().center()).toPoint();
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+  }
+
+  // The page stack has finished moving pages in or out.
+  bool stackSettled() const {
+    QQuickItem *stack = item("navStack");
+    return stack && !stack->property("busy").toBool();
   }
 
   bool enabled(const QString &name) const {

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -52,19 +53,30 @@ int main(int argc, char **argv) {
   Api api(server.base());
   QQuickView view;
   view.engine()->addImportPath(QStringLiteral("qrc:/"));
+  view.rootContext()->setContextProperty(QStringLiteral("session"), QVariant::fromValue<QObject *>(nullptr));
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.setColor(HudTheme::instance()->pageBackground());
-  view.setSource(QUrl(QStringLiteral("qrc:/Pelora/widgets/HudBackground.qml")));
+  QQmlComponent frame(view.engine());
+  frame.setData("import QtQuick\nimport QtQuick.Controls.Material\nimport Pelora\n"
+                "Item { Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                "  NavHost { anchors.fill: parent; home: HudBackground {} } }",
+                QUrl(QStringLiteral("qrc:/gallery/Frame.qml")));
+  auto *root = qobject_cast<QQuickItem *>(frame.create());
+  if (!root) {
+    qWarning().noquote() << frame.errorString();
+    return 1;
+  }
+  view.setContent(QUrl(), &frame, root);
   view.resize(900, 860);
   view.show();
-  QQuickItem *screen = view.rootObject();
+  QQuickItem *screen = root->childItems().first()->property("home").value<QQuickItem *>();
   if (app.arguments().contains(QStringLiteral("report")))
     showReportSheet(screen, &api, QStringLiteral("pelora_post"), QStringLiteral("asha"), 42, QStringLiteral("/pelora/p/42"));
   else
     ensureRules(&api, screen);
   if (app.arguments().contains(QStringLiteral("filled")))
     QTimer::singleShot(1500, &view, [&view] {
-      for (auto *rules : view.contentItem()->findChildren<RulesScreenState *>()) {
+      for (auto *rules : view.rootObject()->findChildren<RulesScreenState *>()) {
         rules->setPlatformTicked(true);
         rules->setPrivacyTicked(true);
       }

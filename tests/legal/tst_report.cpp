@@ -65,7 +65,7 @@ private slots:
   void init() {
     f.init();
     finished = false;
-    toasts = std::make_unique<QSignalSpy>(LegalNotices::instance(), &LegalNotices::toast);
+    toasts = std::make_unique<QSignalSpy>(Nav::instance(), &Nav::toastRequested);
   }
   void cleanup() { f.cleanup(); }
 
@@ -214,6 +214,12 @@ private slots:
     QFETCH(QByteArray, body);
     f.replyStatus(status, body);
     QCoro::waitFor(showReportSheet(f.screen, f.api.get(), "profile", "kiran", 0));
+    QVERIFY(!sheet());
+    QCOMPARE(toastTexts(), QStringList{"Something went wrong — try again."});
+  }
+
+  void withoutAnApiNoSheet() {
+    QCoro::waitFor(showReportSheet(f.screen, nullptr, "profile", "kiran", 0));
     QVERIFY(!sheet());
     QCOMPARE(toastTexts(), QStringList{"Something went wrong — try again."});
   }

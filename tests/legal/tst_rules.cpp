@@ -58,7 +58,7 @@ class TestRules : public QObject {
   RulesScreenState *openRules(const Json &status) {
     f.server->replyJson("GET", "/legal/api/status", status);
     keep(ensureRules(f.api.get(), f.screen), &outcome);
-    if (!QTest::qWaitFor([this] { return rules() != nullptr && f.item("acceptButton"); }))
+    if (!QTest::qWaitFor([this] { return rules() != nullptr && f.item("acceptButton") && f.stackSettled(); }))
       return nullptr;
     return rules();
   }
@@ -177,6 +177,11 @@ private slots:
     QFETCH(QByteArray, body);
     f.replyStatus(status, body);
     QVERIFY(QCoro::waitFor(ensureRules(f.api.get(), f.screen)));
+    QVERIFY(!rules());
+  }
+
+  void withoutAnApiGoesOn() {
+    QVERIFY(QCoro::waitFor(ensureRules(nullptr, f.screen)));
     QVERIFY(!rules());
   }
 
@@ -403,8 +408,8 @@ private slots:
     std::optional<bool> second;
     keep(ensureRules(f.api.get(), f.screen), &outcome);
     keep(ensureRules(f.api.get(), f.screen), &second);
-    QTRY_COMPARE(f.view->contentItem()->findChildren<RulesScreenState *>().size(), 2);
-    for (RulesScreenState *state : f.view->contentItem()->findChildren<RulesScreenState *>())
+    QTRY_COMPARE(f.states<RulesScreenState>().size(), 2);
+    for (RulesScreenState *state : f.states<RulesScreenState>())
       state->decline();
     QTRY_VERIFY(outcome.has_value() && second.has_value());
     QVERIFY(!*outcome && !*second);
