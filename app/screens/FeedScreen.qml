@@ -72,8 +72,22 @@ Item {
         bottomMargin: 90
         reuseItems: true
         cacheBuffer: 600
+        // No current row: the view must not scroll to one when the first rows arrive.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
+
+        // The head grows upwards when birthdays or the memories hint arrive: a feed that
+        // was at its top stays there.
+        readonly property real headHeight: headerItem ? headerItem.height : 0
+        property real shownHeadHeight: 0
+        onHeadHeightChanged: {
+            const wasAtTop = contentY <= -shownHeadHeight - topMargin + 1
+            shownHeadHeight = headHeight
+            if (wasAtTop)
+                contentY = originY - topMargin
+        }
 
         // Pull-to-refresh: a drag that pulls the top down far enough reloads.
         readonly property real pullDistance: 72

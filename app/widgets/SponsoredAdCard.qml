@@ -98,13 +98,12 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    RowLayout {
+                    Row {
+                        id: nameLine
                         Layout.fillWidth: true
-                        spacing: 0
                         Text {
                             objectName: "adName"
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            width: Math.min(implicitWidth, nameLine.width - (verifiedMark.visible ? verifiedMark.width : 0))
                             text: adState.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -114,6 +113,7 @@ Item {
                             color: Theme.onSurface
                         }
                         Text {
+                            id: verifiedMark
                             objectName: "adVerified"
                             visible: adState.verified
                             text: " ✔"
@@ -121,7 +121,6 @@ Item {
                             font.pixelSize: Theme.bodyMedium.pixelSize
                             color: "#0284C7"
                         }
-                        Item { Layout.fillWidth: true }
                     }
                     Text {
                         objectName: "adSponsored"
@@ -214,6 +213,7 @@ Item {
         HudMenu {
             id: menu
             objectName: "adMenu"
+            width: 280
             onClosed: destroy()
             Instantiator {
                 model: adState.menuEntries

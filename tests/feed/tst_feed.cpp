@@ -288,6 +288,7 @@ private slots:
     QCOMPARE(feed()->stories().size(), 1);
     QVERIFY(!item("firstLoadSpinner")->isVisible());
     QVERIFY(item("feedList")->isVisible());
+    QTRY_VERIFY(item("feedList")->property("atYBeginning").toBool()); // the head of the feed is in view
     QTRY_VERIFY(item("birthdaysCard")->isVisible());
     QCOMPARE(findItem(item("birthday-arjun"), "birthdayLine")->property("text").toString(),
              QString("today · turns 29"));

@@ -101,6 +101,11 @@ void serve(TestServer &server, const QStringList &fixtureFiles)
     const QByteArray text = in.readAll();
     collectPaths(nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false), paths);
   }
+  servePaths(server, paths);
+}
+
+void servePaths(TestServer &server, const QSet<QByteArray> &paths)
+{
   for (const QByteArray &path : paths) {
     // Drawn on first request only, then kept.
     auto cached = std::make_shared<QByteArray>();

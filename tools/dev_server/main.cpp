@@ -1,5 +1,6 @@
-// pelora_dev_server [--port N]: serves the fixture routes and a working sign-in
+// pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
 #include "test_server.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv) {
   options.setApplicationDescription("Development server for the Pelora desktop client.");
   options.addHelpOption();
   options.addOption({"port", "Port to listen on (default 8765).", "N", "8765"});
+  options.addOption({"feed-pages", "Pages of the feed, the fixture's first (default 3).", "N", "3"});
   options.process(app);
 
   bool portOk = false;
@@ -39,6 +41,7 @@ int main(int argc, char **argv) {
     if (!server.loadRoutes(file))
       std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
   dev_pictures::serve(server, fixtureFiles);
+  dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
   DevSignIn signIn;
   signIn.install(server);
 

@@ -1,0 +1,225 @@
+// The feed against a running development server (PELORA_SERVER), signed in as asha.
+//   bench_feed [--posts N] [--step PX]
+//       scrolls the feed to its end, pressing "Older posts" whenever the end is reached,
+//       until N posts (default 1000) are loaded and shown; prints memory and frame times.
+//   bench_feed --shot OUT.png [--light] [--row N] [--menu] [--why] [--size WxH]
+//       the feed with row N at the top (and the ad menu or the ad's "Why" dialog open).
+// A frame's time runs from the scroll step (taken right after the previous frame's
+// animations) to the frame being on screen: layout, new rows, sync, drawing and swap.
+#include "api/api.h"
+#include "api/pelora_service.h"
+#include "i18n/i18n.h"
+#include "pelora_app.h"
+#include "screens/feed_screen.h"
+#include "store/credential_store.h"
+#include "store/pelora_state.h"
+#include "store/session.h"
+#include "theme.h"
+#include "widgets/ad_card.h"
+#include "widgets/post_card_shared.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A /proc/self/status field in MiB.
+double statusMiB(const char *field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
+void waitUntil(const std::function<bool()> &done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settle(int ms) { waitUntil([] { return false; }, ms); }
+
+QQuickItem *findItem(QQuickItem *root, const QString &name) {
+  if (!root || root->objectName() == name)
+    return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findItem(child, name))
+      return found;
+  return nullptr;
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+struct Feed {
+  QQuickView *view;
+  FeedScreenState *state;
+  QQuickItem *list;
+};
+
+struct Scroll {
+  std::vector<double> frames;
+  double memoryAfterFirstPage = 0;
+};
+
+// Scrolls by `step` each frame; at the end asks for the next older page until `posts` are shown.
+Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
+  Scroll result;
+  result.memoryAfterFirstPage = statusMiB("VmRSS:");
+  QElapsedTimer frame;
+  bool stepped = false, finished = false;
+  QObject::connect(feed.view, &QQuickWindow::afterAnimating, feed.view, [&] {
+    if (finished)
+      return;
+    const bool atEnd = feed.list->property("atYEnd").toBool();
+    if (atEnd && feed.state->posts()->size() >= posts) {
+      finished = true;
+      return;
+    }
+    if (atEnd && feed.state->more() != 0 && !feed.state->loadingOlder())
+      feed.state->requestOlder(); // the user presses "Older posts"
+    feed.list->setProperty("contentY", feed.list->property("contentY").toReal() + step);
+    frame.start();
+    stepped = true;
+  });
+  QObject::connect(feed.view, &QQuickWindow::frameSwapped, feed.view, [&] {
+    if (stepped)
+      result.frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+    stepped = false;
+    if (!finished)
+      feed.view->update();
+  });
+  feed.view->update();
+  waitUntil([&] { return finished || (feed.state->more() == 0 && feed.list->property("atYEnd").toBool()); },
+            15 * 60 * 1000);
+  finished = true;
+  return result;
+}
+
+int runBench(const Feed &feed, int posts, qreal step) {
+  settle(3000); // the first page's pictures arrive and decode
+  const Scroll scroll = scrollToEnd(feed, posts, step);
+  settle(2000);
+  const double end = statusMiB("VmRSS:");
+  std::printf("posts shown          %lld (%lld rows)\n", qint64(feed.state->posts()->size()),
+              qint64(feed.state->items()->rowCount()));
+  std::printf("frames               %zu\n", scroll.frames.size());
+  std::printf("frame median         %.2f ms   (target < 8 ms)\n", percentile(scroll.frames, 0.5));
+  std::printf("frame 99th pct       %.2f ms   (target < 16 ms)\n", percentile(scroll.frames, 0.99));
+  std::printf("frame max            %.2f ms\n", percentile(scroll.frames, 1.0));
+  std::printf("RSS after 1st page   %.1f MiB\n", scroll.memoryAfterFirstPage);
+  std::printf("RSS at the end       %.1f MiB   (%+.1f MiB, target <= +60 MiB)\n", end,
+              end - scroll.memoryAfterFirstPage);
+  std::printf("peak RSS (VmHWM)     %.1f MiB\n", statusMiB("VmHWM:"));
+  return 0;
+}
+
+// The ad card at or after `row`, for the menu and dialog shots.
+SponsoredAdCardState *adCardFrom(QQuickItem *list) {
+  QList<QQuickItem *> todo{list};
+  while (!todo.isEmpty()) {
+    QQuickItem *item = todo.takeFirst();
+    if (auto *state = item->property("adState").value<SponsoredAdCardState *>(); state && item->isVisible())
+      return state;
+    todo += item->childItems();
+  }
+  return nullptr;
+}
+
+int runShot(const Feed &feed, const QCommandLineParser &options) {
+  settle(1500);
+  const int row = options.value("row").toInt();
+  if (row > 0)
+    QMetaObject::invokeMethod(feed.list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
+  settle(2500);
+  if (options.isSet("menu"))
+    if (QQuickItem *button = findItem(feed.list, QStringLiteral("adMenuButton")))
+      QMetaObject::invokeMethod(button, "clicked");
+  if (options.isSet("why"))
+    if (SponsoredAdCardState *ad = adCardFrom(feed.list))
+      ad->choose(QStringLiteral("why"));
+  settle(800);
+  const bool saved = feed.view->grabWindow().save(options.value("shot"));
+  std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(options.value("shot")));
+  return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QGuiApplication app(argc, argv);
+  QCommandLineParser options;
+  options.addHelpOption();
+  options.addOptions({{"posts", "Posts to load (bench).", "N", "1000"},
+                      {"step", "Pixels scrolled per frame (bench).", "PX", "40"},
+                      {"shot", "Save a screenshot instead.", "OUT.png"},
+                      {"light", "Light theme."},
+                      {"row", "Row at the top of the shot.", "N", "0"},
+                      {"menu", "Open the first ad's menu."},
+                      {"why", "Open the first ad's \"Why am I seeing this?\"."},
+                      {"size", "Window size.", "WxH", "900x1000"}});
+  options.process(app);
+
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  i18n::initI18n(QCoreApplication::applicationDirPath() + QStringLiteral("/data/bundle"));
+  HudTheme::instance()->setDark(!options.isSet("light"));
+  Api api(Api::defaultBase());
+  Session session(&api, std::make_unique<MemoryCredentialStore>());
+  PeloraService service(&api);
+  PeloraState state(&service);
+  PostCardShared::instance()->setService(&service);
+  PostCardShared::instance()->setApi(&api);
+  QCoro::waitFor(session.login(QStringLiteral("asha"), QStringLiteral("pelora")));
+  state.signedIn(QStringLiteral("asha"));
+
+  QQuickView view;
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  PeloraApp::prepareEngine(view.engine(), &session, &state);
+  const QStringList size = options.value("size").split('x');
+  view.resize(size.value(0).toInt(), size.value(1).toInt());
+  QQmlComponent page(view.engine());
+  page.setData("import QtQuick\nimport Pelora\n"
+               "HudRoot { HudBackground { anchors.fill: parent; FeedScreen { objectName: \"feed\"; anchors.fill: parent } } }",
+               QUrl(QStringLiteral("qrc:/bench/FeedPage.qml")));
+  auto *root = qobject_cast<QQuickItem *>(page.create());
+  if (!root) {
+    std::fprintf(stderr, "%s\n", qPrintable(page.errorString()));
+    return 1;
+  }
+  view.setContent(QUrl(), &page, root);
+  view.show();
+
+  QQuickItem *screen = findItem(root, QStringLiteral("feed"));
+  const Feed feed{&view, screen->property("feedState").value<FeedScreenState *>(),
+                  findItem(root, QStringLiteral("feedList"))};
+  waitUntil([&] { return feed.state->loaded() || feed.state->failed(); }, 20000);
+  if (!feed.state->loaded()) {
+    std::fprintf(stderr, "bench_feed: the feed did not load from %s\n", qPrintable(api.base()));
+    return 1;
+  }
+  if (options.isSet("shot"))
+    return runShot(feed, options);
+  return runBench(feed, options.value("posts").toInt(), options.value("step").toDouble());
+}
