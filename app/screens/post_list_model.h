@@ -1,0 +1,40 @@
+// Rows of shared posts for a list of post cards (saved posts, memories).
+//
+// Roles: post (a PostRef for PostCard), key ("post-<id>"), yearsAgo.
+// setPosts keeps the rows whose posts stay (a page appended, a post gone, the same
+// page again), so the view keeps its delegates and its place; a changed record
+// (RecordHub::postChanged) refreshes its rows.
+#pragma once
+
+#include "api/models.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+class PostListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("A screen's state makes its rows")
+
+public:
+  enum Role { PostRole = Qt::UserRole + 1, KeyRole, YearsAgoRole };
+
+  explicit PostListModel(QObject *parent = nullptr);
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  const QList<PostRef> &posts() const { return rows_; }
+  void setPosts(const QList<PostRef> &posts);
+  // Every row showing a post with that id leaves the list.
+  void drop(qint64 postId);
+
+private:
+  void onPostChanged(const Post *post);
+  // The first row from `from` on that shows a post with this id, or -1.
+  qsizetype find(qint64 id, qsizetype from) const;
+
+  QList<PostRef> rows_;
+};

@@ -1,0 +1,68 @@
+#include "screens/saved_screen.h"
+
+#include "api/pelora_service.h"
+#include "nav.h"
+
+#include <QPointer>
+
+SavedScreenState::SavedScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {}
+
+void SavedScreenState::show(const QList<PostRef> &posts, qint64 cursor) {
+  loaded_ = true;
+  cursor_ = cursor;
+  model_->setPosts(posts);
+}
+
+QCoro::Task<> SavedScreenState::reload() {
+  QPointer<SavedScreenState> self(this);
+  const quint64 run = startRun();
+  ++shownList_; // an older page on its way belongs to the list this reload replaces
+  ++reloading_;
+  emit changed();
+  std::exception_ptr failure;
+  try {
+    const PostsPage page = co_await service()->saved(0);
+    if (self && self->isLatest(run)) {
+      ++shownList_;
+      show(page.posts, page.more);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  --reloading_;
+  if (failure && !loaded_)
+    show({}, 0);
+  emit changed();
+  if (failure)
+    co_await nav::showApiError(this, failure); // a shown list and its cursor stay
+}
+
+QCoro::Task<> SavedScreenState::older() {
+  if (loadingOlder_ || cursor_ <= 0 || !loaded_)
+    co_return;
+  QPointer<SavedScreenState> self(this);
+  const quint64 list = shownList_;
+  loadingOlder_ = true;
+  emit changed();
+  std::exception_ptr failure;
+  try {
+    const PostsPage page = co_await service()->saved(cursor_);
+    if (self && self->shownList_ == list)
+      show(shown() + page.posts, page.more);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  loadingOlder_ = false;
+  emit changed();
+  if (failure)
+    co_await nav::showApiError(this, failure);
+}
+
+void SavedScreenState::drop(qint64 postId) {
+  model_->drop(postId);
+  emit changed();
+}
