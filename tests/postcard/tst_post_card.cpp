@@ -3,6 +3,7 @@
 // after success and failure, the shared busy flag, and the texts.
 #include "api/api.h"
 #include "api/pelora_service.h"
+#include "channels.h"
 #include "i18n/i18n.h"
 #include "nav.h"
 #include "pelora_app.h"
@@ -84,6 +85,13 @@ QByteArray pngBytes(int width = 40, int height = 30) {
   QBuffer buffer(&bytes);
   image.save(&buffer, "PNG");
   return bytes;
+}
+
+// The URL launcher as the application sees it: records each address it is asked to open.
+QStringList launched;
+void launcherSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
+  launched << QString::fromStdString(json::parse(message)["args"]["url"].get<std::string>());
+  onReply(R"({"result": true})", user);
 }
 
 QList<QQuickItem *> allItems(QQuickItem *root) {
@@ -989,6 +997,29 @@ private slots:
     QCOMPARE(pushes.at(1).properties.value("groupId").toLongLong(), qint64(5));
     QCOMPARE(pushes.at(3).properties.value("postId").toLongLong(), qint64(7));
     QCOMPARE(pushes.at(4).properties.value("postId").toLongLong(), qint64(3));
+  }
+
+  void linkCardOpensTheServersAddressOutside_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("server path") << "/static/menu.html" << "/static/menu.html";
+    QTest::newRow("web address") << "https://example.org/a?b=1" << "https://example.org/a?b=1";
+  }
+
+  void linkCardOpensTheServersAddressOutside() {
+    QFETCH(QString, url);
+    QFETCH(QString, opened);
+    if (opened.startsWith('/'))
+      opened.prepend(server->base());
+    launched.clear();
+    setChannelSend(&launcherSend);
+    QQuickItem *card = show(Post::refFromJson(
+        with(basePost(), {{"card", {{"kind", "link"}, {"url", url.toStdString()}, {"title", "Menu"}}}})));
+    QVERIFY(card);
+    click(shownNamed(card, "linkCard"));
+    QTRY_COMPARE(launched, QStringList{opened});
+    setChannelSend(nullptr);
+    QVERIFY(pushes.isEmpty());
   }
 };
 
