@@ -83,20 +83,23 @@ Item {
                 }
             }
 
-            contentItem: RowLayout {
-                spacing: 12
+            contentItem: Item {
+                implicitHeight: Math.max(44, texts.implicitHeight)
                 Avatar {
-                    Layout.alignment: Qt.AlignVCenter
+                    anchors.verticalCenter: parent.verticalCenter
                     url: row.avatar
                     name: row.name
                     size: 44
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
+                Column {
+                    id: texts
+                    x: 56
+                    width: parent.width - x
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
                         objectName: "noticeTitle"
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: row.title // rich text built with every piece escaped
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
@@ -104,7 +107,7 @@ Item {
                         color: Theme.onSurface
                     }
                     Text {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: row.when
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

@@ -111,6 +111,7 @@ Page {
                         text: row.emoji
                         textFormat: Text.PlainText
                         font.pixelSize: 22
+                        color: Theme.onSurface
                     }
                 }
             }
