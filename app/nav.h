@@ -94,7 +94,6 @@ QCoro::Task<> openExternal(QObject *context, QString address);
 // A conversation with that user in the suite's chat app; "Could not open it." when it fails.
 QCoro::Task<> messageInTavrek(QObject *context, QString username);
 
-// Hand-overs to the suite layer, which plugs its parts in.
 // How a suite app is opened with an action and its parameters: false when the catalogue has no
 // such app or it did not open. The suite layer plugs its opener in; until then nothing opens.
 using SuiteAppOpener = std::function<QCoro::Task<bool>(QString app, QString action, QVariantMap params)>;
@@ -108,7 +107,7 @@ struct ReportTarget {
   qint64 targetId = 0;
   QString src;
 };
-// The report sheet for a target; until one is plugged in, reporting shows nothing.
+// The report sheet for a target; the root plugs the legal layer's sheet in.
 using ReportSheet = std::function<QCoro::Task<>(QObject *context, ReportTarget target)>;
 void setReportSheet(ReportSheet sheet);
 QCoro::Task<> showReport(QObject *context, ReportTarget target);

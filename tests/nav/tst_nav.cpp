@@ -554,6 +554,27 @@ private slots:
     QCOMPARE(card.abs("/m/1.jpg"), server->base() + "/m/1.jpg");
   }
 
+  void adReportGoesToTheReportSheet() {
+    QList<nav::ReportTarget> reported;
+    nav::setReportSheet([&reported](QObject *, nav::ReportTarget target) -> QCoro::Task<> {
+      reported << target;
+      co_return;
+    });
+    FeedAd ad;
+    ad.id = 6;
+    ad.owner = "brand";
+    const SponsoredAdCard card = nav::feedAdCard(screen(), ad);
+    QCoro::waitFor(card.onReport(screen(), ad));
+    QQuickItem detached;
+    QCoro::waitFor(card.onReport(&detached, ad)); // a screen that is gone reports nothing
+    nav::setReportSheet({});
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported[0].kind, QString("ad"));
+    QCOMPARE(reported[0].owner, QString("brand"));
+    QCOMPARE(reported[0].targetId, 6);
+    QCOMPARE(reported[0].src, QString());
+  }
+
   void aLinkThatDoesNotOpenSaysSo() {
     launches = false;
     QCoro::waitFor(nav::openExternal(screen(), "https://example.com"));
