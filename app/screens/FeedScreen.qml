@@ -128,7 +128,10 @@ Item {
                 roleValue: "post"
                 PostCard {
                     required post
-                    x: (list.width - width) / 2
+                    // Drawn once into its own layer: scrolling moves pictures of the cards
+                    // instead of drawing every card again (the software renderer's cost).
+                    layer.enabled: true
+                    x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                     onGone: feed.drop(cardState.postId)
                 }
@@ -138,7 +141,8 @@ Item {
                 SponsoredAdCard {
                     required ad
                     required hidden
-                    x: (list.width - width) / 2
+                    layer.enabled: true
+                    x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                     onHiddenByUser: feed.items.hideAd(ad.id)
                 }

@@ -4,8 +4,8 @@
 //       until N posts (default 1000) are loaded and shown; prints memory and frame times.
 //   bench_feed --shot OUT.png [--light] [--row N] [--menu] [--why] [--size WxH]
 //       the feed with row N at the top (and the ad menu or the ad's "Why" dialog open).
-// A frame's time runs from the scroll step (taken right after the previous frame's
-// animations) to the frame being on screen: layout, new rows, sync, drawing and swap.
+// A frame's time runs from the window's update request, where the scroll step is taken, to
+// the frame being on screen: layout, new rows, sync, drawing and swap.
 #include "api/api.h"
 #include "api/pelora_service.h"
 #include "i18n/i18n.h"
@@ -20,6 +20,7 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -31,6 +32,7 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -79,6 +81,40 @@ struct Feed {
   QQuickItem *list;
 };
 
+// Times each frame from the window's update request (before layout makes the new rows)
+// to the frame being on screen, and takes one scroll step at the start of each.
+class FrameClock : public QObject {
+public:
+  FrameClock(QQuickWindow *window, std::function<bool()> step) : window_(window), step_(std::move(step)) {
+    window->installEventFilter(this);
+    connect(window, &QQuickWindow::frameSwapped, this, [this] {
+      if (timing_)
+        frames.push_back(double(clock_.nsecsElapsed()) / 1e6);
+      timing_ = false;
+      if (running)
+        window_->update();
+    });
+  }
+  std::vector<double> frames;
+  bool running = true;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::UpdateRequest && running) {
+      clock_.start();
+      timing_ = true;
+      running = step_();
+    }
+    return false;
+  }
+
+private:
+  QQuickWindow *window_;
+  std::function<bool()> step_;
+  QElapsedTimer clock_;
+  bool timing_ = false;
+};
+
 struct Scroll {
   std::vector<double> frames;
   double memoryAfterFirstPage = 0;
@@ -88,33 +124,20 @@ struct Scroll {
 Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
   Scroll result;
   result.memoryAfterFirstPage = statusMiB("VmRSS:");
-  QElapsedTimer frame;
-  bool stepped = false, finished = false;
-  QObject::connect(feed.view, &QQuickWindow::afterAnimating, feed.view, [&] {
-    if (finished)
-      return;
+  FrameClock clock(feed.view, [&] {
     const bool atEnd = feed.list->property("atYEnd").toBool();
-    if (atEnd && feed.state->posts()->size() >= posts) {
-      finished = true;
-      return;
-    }
+    if (atEnd && feed.state->posts()->size() >= posts)
+      return false;
     if (atEnd && feed.state->more() != 0 && !feed.state->loadingOlder())
       feed.state->requestOlder(); // the user presses "Older posts"
     feed.list->setProperty("contentY", feed.list->property("contentY").toReal() + step);
-    frame.start();
-    stepped = true;
-  });
-  QObject::connect(feed.view, &QQuickWindow::frameSwapped, feed.view, [&] {
-    if (stepped)
-      result.frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-    stepped = false;
-    if (!finished)
-      feed.view->update();
+    return true;
   });
   feed.view->update();
-  waitUntil([&] { return finished || (feed.state->more() == 0 && feed.list->property("atYEnd").toBool()); },
+  waitUntil([&] { return !clock.running || (feed.state->more() == 0 && feed.list->property("atYEnd").toBool()); },
             15 * 60 * 1000);
-  finished = true;
+  clock.running = false;
+  result.frames = clock.frames;
   return result;
 }
 
