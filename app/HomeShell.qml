@@ -216,7 +216,7 @@ Page {
                 FeedScreen { id: feedPage }
                 PlainTabPage { id: friendsPage; title: "Friends" }
                 PlainTabPage { id: groupsPage; title: "Groups" }
-                PlainTabPage { id: noticesPage; title: "Notifications" }
+                NotificationsScreen { id: noticesPage }
                 // The signed-in user's own profile, embedded.
                 PlainTabPage { id: mePage; title: "Me" }
             }

@@ -170,6 +170,8 @@ private slots:
     server->replyJson("GET", "/api/v1/pelora/badges", {{"notices", 0}, {"requests", 0}});
     // The Home tab is the real feed: an empty one.
     server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
+    // The Notifications tab is the real screen: no notices.
+    server->replyJson("GET", "/api/v1/pelora/notifications", {{"items", nlohmann::json::array()}});
     api.reset(new Api(server->base()));
     session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
     service.reset(new PeloraService(api.get()));
@@ -268,6 +270,17 @@ private slots:
 
   void selectingATabReloadsItAndRefreshesBadges() {
     QVERIFY(load(900));
+    // The Notifications screen's first load refreshes the badges too: let that happen first.
+    const auto refreshedAfterNotices = [this] {
+      bool notices = false;
+      for (const RecordedRequest &request : server->requests()) {
+        notices = notices || request.path == "/api/v1/pelora/notifications";
+        if (notices && request.path == "/api/v1/pelora/badges")
+          return true;
+      }
+      return false;
+    };
+    QTRY_VERIFY(refreshedAfterNotices());
     CountingPage pages[HomeShellState::TabCount];
     countReloads(pages);
     server->clearRequests();
