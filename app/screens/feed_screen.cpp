@@ -16,21 +16,8 @@ QString birthdayLine(const Person &person) {
 
 } // namespace feed_screen
 
-FeedScreenState::FeedScreenState(QObject *parent) : QObject(parent), items_(new FeedItemsModel(this)) {
+FeedScreenState::FeedScreenState(QObject *parent) : ScreenState(parent), items_(new FeedItemsModel(this)) {
   connect(AppLang::instance(), &AppLang::langChanged, this, &FeedScreenState::birthdaysChanged);
-}
-
-void FeedScreenState::setPelora(PeloraState *pelora) {
-  if (pelora == pelora_)
-    return;
-  pelora_ = pelora;
-  emit peloraChanged();
-}
-
-PeloraService *FeedScreenState::service() const {
-  if (!pelora_ || !pelora_->service())
-    throw NetworkError("no service");
-  return pelora_->service();
 }
 
 QVariantList FeedScreenState::birthdayRows() const {
@@ -54,7 +41,7 @@ void FeedScreenState::showRows() { items_->setItems(mixAds(posts_.value_or(QList
 
 QCoro::Task<> FeedScreenState::reload() {
   QPointer<FeedScreenState> self(this);
-  ++reloadsStarted_;
+  startRun(); // an older page asked for before now is stale
   ++reloadsRunning_;
   emit changed();
   std::exception_ptr failure;
@@ -85,21 +72,21 @@ void FeedScreenState::takeFirstPage(const FeedPage &page) {
   error_ = nullptr;
   showRows();
   emit birthdaysChanged();
-  if (pelora_)
-    pelora_->setBadges(page.badges, page.memories);
+  if (PeloraState *shared = pelora())
+    shared->setBadges(page.badges, page.memories);
 }
 
 QCoro::Task<> FeedScreenState::older() {
   if (loadingOlder_ || more_ == 0)
     co_return;
   QPointer<FeedScreenState> self(this);
-  const quint64 asked = reloadsStarted_;
+  const quint64 asked = currentRun();
   loadingOlder_ = true;
   emit changed();
   std::exception_ptr failure;
   try {
     const FeedPage page = co_await service()->feed(more_);
-    if (self && asked == reloadsStarted_)
+    if (self && isLatest(asked))
       appendOlderPage(page);
   } catch (...) {
     failure = std::current_exception();

@@ -12,11 +12,10 @@
 
 #include "api/page_records.h"
 #include "screens/feed_items.h"
-#include "store/pelora_state.h"
+#include "screens/screen_state.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,17 +24,14 @@
 #include <exception>
 #include <optional>
 
-class PeloraService;
-
 namespace feed_screen {
 // "today", or "today · turns 30" from an age of 1 on; translated.
 QString birthdayLine(const Person &person);
 } // namespace feed_screen
 
-class FeedScreenState : public QObject {
+class FeedScreenState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PeloraState *pelora READ pelora WRITE setPelora NOTIFY peloraChanged)
   Q_PROPERTY(FeedItemsModel *items READ items CONSTANT)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)   // the first page has arrived
   Q_PROPERTY(bool empty READ empty NOTIFY changed)     // loaded, and no posts
@@ -50,8 +46,6 @@ class FeedScreenState : public QObject {
 public:
   explicit FeedScreenState(QObject *parent = nullptr);
 
-  PeloraState *pelora() const { return pelora_; }
-  void setPelora(PeloraState *pelora);
   FeedItemsModel *items() const { return items_; }
 
   const std::optional<QList<PostRef>> &posts() const { return posts_; }
@@ -86,18 +80,15 @@ public:
   Q_INVOKABLE void openMemories();
 
 signals:
-  void peloraChanged();
   void changed();
   void birthdaysChanged();
 
 private:
-  PeloraService *service() const;
   void showRows();
   void takeFirstPage(const FeedPage &page);
   void appendOlderPage(const FeedPage &page);
   QCoro::Task<> runCompose();
 
-  QPointer<PeloraState> pelora_;
   FeedItemsModel *items_;
   std::optional<QList<PostRef>> posts_;
   QList<FeedAd> ads_;
@@ -107,6 +98,5 @@ private:
   qint64 memories_ = 0;
   bool loadingOlder_ = false;
   int reloadsRunning_ = 0;
-  quint64 reloadsStarted_ = 0; // an older page asked for before the last start is stale
   std::exception_ptr error_;
 };
