@@ -57,9 +57,10 @@ QObject *createView(QQuickItem *host, const QString &file, QVariantMap propertie
 } // namespace
 
 QQuickItem *legalHostItem(QObject *context) {
+  // An item made by C++ (a page's content item) has no engine to make the view with.
   for (QObject *o = context; o; o = o->parent()) {
     auto *item = qobject_cast<QQuickItem *>(o);
-    if (item && item->window())
+    if (item && item->window() && qmlEngine(item))
       return item;
   }
   return nullptr;
