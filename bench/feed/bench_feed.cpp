@@ -238,11 +238,11 @@ int main(int argc, char **argv) {
   const Feed feed{&view, screen->property("feedState").value<FeedScreenState *>(),
                   findItem(root, QStringLiteral("feedList"))};
   waitUntil([&] { return feed.state->loaded() || feed.state->failed(); }, 20000);
+  if (options.isSet("shot"))
+    return runShot(feed, options); // also of a feed that could not load
   if (!feed.state->loaded()) {
     std::fprintf(stderr, "bench_feed: the feed did not load from %s\n", qPrintable(api.base()));
     return 1;
   }
-  if (options.isSet("shot"))
-    return runShot(feed, options);
   return runBench(feed, options.value("posts").toInt(), options.value("step").toDouble());
 }
