@@ -5,22 +5,14 @@
 
 #include <QPointer>
 
-MemoriesScreenState::MemoriesScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {}
-
 QString MemoriesScreenState::yearsWord(qint64 years) {
   return years == 1 ? QStringLiteral("year ago") : QStringLiteral("years ago");
-}
-
-void MemoriesScreenState::show(const QList<PostRef> &posts) {
-  loaded_ = true;
-  model_->setPosts(posts);
 }
 
 QCoro::Task<> MemoriesScreenState::reload() {
   QPointer<MemoriesScreenState> self(this);
   const quint64 run = startRun();
-  ++reloading_;
-  emit changed();
+  reloadStarted();
   std::exception_ptr failure;
   QList<PostRef> posts;
   try {
@@ -30,15 +22,10 @@ QCoro::Task<> MemoriesScreenState::reload() {
   }
   if (!self)
     co_return;
-  --reloading_;
+  reloadEnded();
   if (isLatest(run))
-    show(posts); // empty after a failure, also when a list was shown
+    show(posts); // empty after a failure
   emit changed();
   if (failure)
     co_await nav::showApiError(this, failure);
-}
-
-void MemoriesScreenState::drop(qint64 postId) {
-  model_->drop(postId);
-  emit changed();
 }

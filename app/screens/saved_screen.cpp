@@ -5,42 +5,38 @@
 
 #include <QPointer>
 
-SavedScreenState::SavedScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {}
-
-void SavedScreenState::show(const QList<PostRef> &posts, qint64 cursor) {
-  loaded_ = true;
+void SavedScreenState::showPage(const QList<PostRef> &posts, qint64 cursor) {
   cursor_ = cursor;
-  model_->setPosts(posts);
+  show(posts);
 }
 
 QCoro::Task<> SavedScreenState::reload() {
   QPointer<SavedScreenState> self(this);
   const quint64 run = startRun();
   ++shownList_; // an older page on its way belongs to the list this reload replaces
-  ++reloading_;
-  emit changed();
+  reloadStarted();
   std::exception_ptr failure;
   try {
     const PostsPage page = co_await service()->saved(0);
     if (self && self->isLatest(run)) {
       ++shownList_;
-      show(page.posts, page.more);
+      showPage(page.posts, page.more);
     }
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self)
     co_return;
-  --reloading_;
-  if (failure && !loaded_)
-    show({}, 0);
+  reloadEnded();
+  if (failure && !loaded())
+    showPage({}, 0);
   emit changed();
   if (failure)
     co_await nav::showApiError(this, failure); // a shown list and its cursor stay
 }
 
 QCoro::Task<> SavedScreenState::older() {
-  if (loadingOlder_ || cursor_ <= 0 || !loaded_)
+  if (loadingOlder_ || cursor_ <= 0 || !loaded())
     co_return;
   QPointer<SavedScreenState> self(this);
   const quint64 list = shownList_;
@@ -50,7 +46,7 @@ QCoro::Task<> SavedScreenState::older() {
   try {
     const PostsPage page = co_await service()->saved(cursor_);
     if (self && self->shownList_ == list)
-      show(shown() + page.posts, page.more);
+      showPage(shown() + page.posts, page.more);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -60,9 +56,4 @@ QCoro::Task<> SavedScreenState::older() {
   emit changed();
   if (failure)
     co_await nav::showApiError(this, failure);
-}
-
-void SavedScreenState::drop(qint64 postId) {
-  model_->drop(postId);
-  emit changed();
 }

@@ -83,6 +83,15 @@ json metaRecord() {
 // A reply whose post cannot be read: the screen sees a failure that is not the server's.
 json unreadable() { return {{"items", json::array({{{"id", 1}, {"owner", "not an object"}}})}}; }
 
+// The columns and rows of a failed load: the server says why, or the reply cannot be read.
+void failureRows(const json &unreadableReply) {
+  QTest::addColumn<json>("reply");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("server error") << json{{"error", "Server is busy"}} << 503 << "Server is busy";
+  QTest::newRow("unreadable") << unreadableReply << 200 << noConnection;
+}
+
 QList<QQuickItem *> allItems(QQuickItem *root) {
   QList<QQuickItem *> items{root};
   for (QQuickItem *child : root->childItems())
@@ -167,6 +176,7 @@ PostCardState *cardOf(QQuickItem *root, qint64 postId) {
 struct Opened {
   QString screen;
   QVariantMap properties;
+  bool built = true; // its own file, not the placeholder page of a screen not built yet
 };
 
 // The run every test class shares: a test server, the shared objects over it, a view for
@@ -236,7 +246,7 @@ private:
   // A screen that exists is its file; one that does not yet is the placeholder page naming it.
   static Opened openedFrom(const QUrl &page, const QVariantMap &properties) {
     if (page.fileName() == QLatin1String("PlaceholderPage.qml"))
-      return {properties.value("screen").toString(), properties.value("properties").toMap()};
+      return {properties.value("screen").toString(), properties.value("properties").toMap(), false};
     return {page.fileName().chopped(4), properties};
   }
 
@@ -347,11 +357,7 @@ private slots:
   }
 
   void failedFirstLoadShowsTheEmptyState_data() {
-    QTest::addColumn<json>("reply");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("server error") << json{{"error", "Server is busy"}} << 503 << "Server is busy";
-    QTest::newRow("unreadable") << json{{"items", json::array({{{"actor", "nobody"}}})}} << 200 << noConnection;
+    failureRows(json{{"items", json::array({{{"actor", "nobody"}}})}});
   }
 
   void failedFirstLoadShowsTheEmptyState() {
@@ -719,6 +725,18 @@ private slots:
     QCOMPARE(h.requestsTo(savedPath), 1);
   }
 
+  // The post card's reaction count opens this list of reactions.
+  void reactionCountOpensTheReactionsList() {
+    routePages(page({1}), json::object());
+    show();
+    QTRY_COMPARE(cardIds(screen), QList<qint64>{1});
+    cardOf(screen, 1)->openReactions();
+    QTRY_COMPARE(h.opened.size(), 1);
+    QCOMPARE(h.opened[0].screen, QString("ReactionsScreen"));
+    QVERIFY(h.opened[0].built);
+    QCOMPARE(h.opened[0].properties.value("postId").toLongLong(), qint64(1));
+  }
+
   void emptyListExplainsHowToSave() {
     routePages(page({}), json::object());
     show();
@@ -729,11 +747,7 @@ private slots:
   }
 
   void failedFirstLoadShowsTheEmptyState_data() {
-    QTest::addColumn<json>("reply");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("server error") << json{{"error", "Server is busy"}} << 503 << "Server is busy";
-    QTest::newRow("unreadable") << unreadable() << 200 << noConnection;
+    failureRows(unreadable());
   }
 
   void failedFirstLoadShowsTheEmptyState() {
@@ -835,11 +849,7 @@ private slots:
   }
 
   void anyFailedLoadEmptiesTheList_data() {
-    QTest::addColumn<json>("reply");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("server error") << json{{"error", "Server is busy"}} << 503 << "Server is busy";
-    QTest::newRow("unreadable") << unreadable() << 200 << noConnection;
+    failureRows(unreadable());
   }
 
   void anyFailedLoadEmptiesTheList() {
