@@ -7,12 +7,12 @@
 #pragma once
 
 #include "api/models.h"
+#include "screens/synced_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-class PostListModel : public QAbstractListModel {
+class PostListModel : public SyncedListModel<PostRef> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("A screen's state makes its rows")
@@ -22,19 +22,14 @@ public:
 
   explicit PostListModel(QObject *parent = nullptr);
 
-  int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  const QList<PostRef> &posts() const { return rows_; }
+  const QList<PostRef> &posts() const { return rows(); }
   void setPosts(const QList<PostRef> &posts);
   // Every row showing a post with that id leaves the list.
   void drop(qint64 postId);
 
 private:
   void onPostChanged(const Post *post);
-  // The first row from `from` on that shows a post with this id, or -1.
-  qsizetype find(qint64 id, qsizetype from) const;
-
-  QList<PostRef> rows_;
 };

@@ -16,6 +16,7 @@
 #include "store/session.h"
 #include "widgets/post_card.h"
 
+#include "qml_items.h"
 #include "qml_load.h"
 #include "qml_warnings.h"
 #include "test_server.h"
@@ -92,36 +93,7 @@ void failureRows(const json &unreadableReply) {
   QTest::newRow("unreadable") << unreadableReply << 200 << noConnection;
 }
 
-QList<QQuickItem *> allItems(QQuickItem *root) {
-  QList<QQuickItem *> items{root};
-  for (QQuickItem *child : root->childItems())
-    items += allItems(child);
-  return items;
-}
-
-// The shown items of that name, top to bottom.
-QList<QQuickItem *> shownNamed(QQuickItem *root, const QString &name) {
-  QList<QQuickItem *> found;
-  for (QQuickItem *item : allItems(root))
-    if (item->objectName() == name && item->isVisible())
-      found << item;
-  std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-    return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-  });
-  return found;
-}
-
-QQuickItem *firstShown(QQuickItem *root, const QString &name) {
-  const auto found = shownNamed(root, name);
-  return found.isEmpty() ? nullptr : found.first();
-}
-
-bool showsText(QQuickItem *root, const QString &text) {
-  for (QQuickItem *item : allItems(root))
-    if (item->inherits("QQuickText") && item->isVisible() && item->property("text").toString() == text)
-      return true;
-  return false;
-}
+bool showsText(QQuickItem *root, const QString &text) { return shownTexts(root).contains(text); }
 
 QList<qint64> idsOf(const QList<PostRef> &posts) {
   QList<qint64> ids;
@@ -134,7 +106,7 @@ QList<qint64> idsOf(const QList<PostRef> &posts) {
 // leave their delegates in the view's pool (still "visible"), so only the rows count.
 QList<QQuickItem *> rowItems(QQuickItem *root, const QString &viewName) {
   QList<QQuickItem *> rows;
-  QQuickItem *view = firstShown(root, viewName);
+  QQuickItem *view = shownItem(root, viewName);
   for (int row = 0; view && row < view->property("count").toInt(); ++row) {
     QQuickItem *delegate = nullptr;
     QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate), Q_ARG(int, row));
@@ -159,7 +131,7 @@ QList<QQuickItem *> inRows(QQuickItem *root, const QString &viewName, const QStr
 // The posts of the rows' cards of a saved or memories list.
 QList<qint64> cardIds(QQuickItem *root) {
   QList<qint64> ids;
-  const QString view = firstShown(root, "savedListView") ? "savedListView" : "memoriesListView";
+  const QString view = shownItem(root, "savedListView") ? "savedListView" : "memoriesListView";
   for (QQuickItem *card : inRows(root, view, "postCard"))
     ids << card->property("cardState").value<PostCardState *>()->postId();
   return ids;
@@ -233,12 +205,7 @@ public:
     return loadQmlItem(view.get(), qml);
   }
 
-  void click(QQuickItem *item) {
-    QVERIFY(item);
-    QTRY_VERIFY(item->isVisible() && item->width() > 0);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem *item) { QVERIFY(clickItem(item)); }
 
   int requestsTo(const QByteArray &path) const { return int(server->requestsTo(path).size()); }
 
@@ -315,9 +282,9 @@ private slots:
                               notice("group_post", {{"read", true}, {"group", "Pune Food Walks"}})}),
                  300);
     show();
-    QVERIFY(firstShown(screen, "firstLoadSpinner"));
+    QVERIFY(shownItem(screen, "firstLoadSpinner"));
     QTRY_VERIFY(notices()->loaded());
-    QVERIFY(!firstShown(screen, "firstLoadSpinner"));
+    QVERIFY(!shownItem(screen, "firstLoadSpinner"));
     QTRY_COMPARE(rowItems(screen, "noticeListView").size(), 2);
     const auto rows = rowItems(screen, "noticeListView");
     QCOMPARE(rows[0]->property("title").toString(), notifications_screen::titleHtml(notices()->notices()->at(0)));
@@ -346,14 +313,14 @@ private slots:
     h.server->replyJson("GET", noticesPath, reply);
     show();
     QTRY_VERIFY(notices()->empty());
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
     QVERIFY(showsText(screen, "No notifications yet."));
     // The empty state sits in the list, so pulling down still reloads.
-    QVERIFY(firstShown(screen, "noticeList"));
+    QVERIFY(shownItem(screen, "noticeList"));
     replyNotices(json::array({notice("react")}));
-    QMetaObject::invokeMethod(firstShown(screen, "noticeList"), "refresh");
+    QMetaObject::invokeMethod(shownItem(screen, "noticeList"), "refresh");
     QTRY_COMPARE(rowItems(screen, "noticeListView").size(), 1);
-    QVERIFY(!firstShown(screen, "emptyState"));
+    QVERIFY(!shownItem(screen, "emptyState"));
   }
 
   void failedFirstLoadShowsTheEmptyState_data() {
@@ -368,8 +335,8 @@ private slots:
     show();
     QTRY_COMPARE(h.toasts, QStringList{message});
     QVERIFY(notices()->empty());
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
-    QVERIFY(!firstShown(screen, "firstLoadSpinner"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
+    QVERIFY(!shownItem(screen, "firstLoadSpinner"));
     QCOMPARE(h.requestsTo(badgesPath), 0);
   }
 
@@ -382,8 +349,8 @@ private slots:
     QMetaObject::invokeMethod(screen, "reload"); // the shell selecting the tab again
     QTRY_COMPARE(h.requestsTo(noticesPath), 2);
     QCOMPARE(rowItems(screen, "noticeListView").size(), 2);
-    QVERIFY(!firstShown(screen, "firstLoadSpinner"));
-    QVERIFY(!firstShown(screen, "refreshSpinner"));
+    QVERIFY(!shownItem(screen, "firstLoadSpinner"));
+    QVERIFY(!shownItem(screen, "refreshSpinner"));
     QTRY_COMPARE(rowItems(screen, "noticeListView").size(), 1);
     QTRY_COMPARE(h.requestsTo(badgesPath), 2);
   }
@@ -565,9 +532,9 @@ private slots:
     h.server->replyJson("GET", "/api/v1/pelora/p/42/reactions", reply, status);
     show();
     QTRY_VERIFY(reactions()->loaded());
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
     QVERIFY(showsText(screen, "No reactions yet."));
-    QVERIFY(!firstShown(screen, "loadSpinner"));
+    QVERIFY(!shownItem(screen, "loadSpinner"));
     QTRY_COMPARE(h.toasts, toasts);
   }
 
@@ -623,8 +590,8 @@ private slots:
     QTRY_COMPARE(cardIds(screen), (QList<qint64>{1, 2}));
     QCOMPARE(savedQueries(), QList<QByteArray>{""});
     QVERIFY(showsText(screen, "Posts you saved for later. Only you see this list."));
-    QVERIFY(!firstShown(screen, "olderButton"));
-    QVERIFY(!firstShown(screen, "emptyState"));
+    QVERIFY(!shownItem(screen, "olderButton"));
+    QVERIFY(!shownItem(screen, "emptyState"));
     QCOMPARE(saved()->cursor(), qint64(0));
   }
 
@@ -632,18 +599,18 @@ private slots:
     routePages(page({1, 2}, 55), page({3, 4}, 0));
     show();
     QTRY_COMPARE(cardIds(screen), (QList<qint64>{1, 2}));
-    h.click(firstShown(screen, "olderButton"));
+    h.click(shownItem(screen, "olderButton"));
     QTRY_COMPARE(shownIds(), (QList<qint64>{1, 2, 3, 4}));
     QCOMPARE(savedQueries(), (QList<QByteArray>{"", "before=55"}));
     QCOMPARE(saved()->cursor(), qint64(0));
-    QTRY_VERIFY(!firstShown(screen, "olderButton"));
+    QTRY_VERIFY(!shownItem(screen, "olderButton"));
   }
 
   void secondTapWhileLoadingDoesNothing() {
     routePages(page({1, 2}, 55), page({3, 4}, 0), 0, 400);
     show();
-    QTRY_VERIFY(firstShown(screen, "olderButton"));
-    QQuickItem *button = firstShown(screen, "olderButton");
+    QTRY_VERIFY(shownItem(screen, "olderButton"));
+    QQuickItem *button = shownItem(screen, "olderButton");
     h.click(button);
     QTRY_VERIFY(saved()->loadingOlder());
     QVERIFY(!button->isEnabled());
@@ -695,7 +662,7 @@ private slots:
     QCoro::waitFor(saved()->older());
     QCOMPARE(saved()->cursor(), qint64(77));
     routePages(page({9, 1}, 55), json::object());
-    QMetaObject::invokeMethod(firstShown(screen, "savedList"), "refresh");
+    QMetaObject::invokeMethod(shownItem(screen, "savedList"), "refresh");
     QTRY_COMPARE(shownIds(), (QList<qint64>{9, 1}));
     QCOMPARE(saved()->cursor(), qint64(55));
     QTRY_COMPARE(cardIds(screen), (QList<qint64>{9, 1}));
@@ -740,10 +707,10 @@ private slots:
   void emptyListExplainsHowToSave() {
     routePages(page({}), json::object());
     show();
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
     QVERIFY(showsText(screen, "Posts you saved for later. Only you see this list."));
     QVERIFY(showsText(screen, "Nothing saved yet. Tap ⋯ on a post and choose \"Save post\"."));
-    QVERIFY(!firstShown(screen, "olderButton"));
+    QVERIFY(!shownItem(screen, "olderButton"));
   }
 
   void failedFirstLoadShowsTheEmptyState_data() {
@@ -757,8 +724,8 @@ private slots:
     h.server->replyJson("GET", savedPath, reply, status);
     show();
     QTRY_COMPARE(h.toasts, QStringList{message});
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
-    QVERIFY(!firstShown(screen, "loadSpinner"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
+    QVERIFY(!shownItem(screen, "loadSpinner"));
   }
 
   void failedReloadOrOlderPageKeepsListAndCursor_data() {
@@ -779,8 +746,8 @@ private slots:
     QCOMPARE(h.toasts, QStringList{"Try later"});
     QCOMPARE(shownIds(), (QList<qint64>{1, 2}));
     QCOMPARE(saved()->cursor(), qint64(55));
-    QVERIFY(firstShown(screen, "olderButton"));
-    QVERIFY(firstShown(screen, "olderButton")->isEnabled());
+    QVERIFY(shownItem(screen, "olderButton"));
+    QVERIFY(shownItem(screen, "olderButton")->isEnabled());
   }
 };
 
@@ -841,11 +808,11 @@ private slots:
   void emptyReplyShowsLineAndEmptyState() {
     replyMemories({});
     show();
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
     QVERIFY(showsText(screen, "Your posts from this day in earlier years. Only you see this page."));
     QVERIFY(showsText(screen, "No memories for today. Posts you make now will come back here in the years ahead."));
-    QVERIFY(firstShown(screen, "listIntro")->mapToScene(QPointF()).y() <
-            firstShown(screen, "emptyState")->mapToScene(QPointF()).y());
+    QVERIFY(shownItem(screen, "listIntro")->mapToScene(QPointF()).y() <
+            shownItem(screen, "emptyState")->mapToScene(QPointF()).y());
   }
 
   void anyFailedLoadEmptiesTheList_data() {
@@ -860,10 +827,10 @@ private slots:
     show();
     QTRY_COMPARE(cardIds(screen), QList<qint64>{601});
     h.server->replyJson("GET", memoriesPath, reply, status);
-    QMetaObject::invokeMethod(firstShown(screen, "memoriesList"), "refresh");
+    QMetaObject::invokeMethod(shownItem(screen, "memoriesList"), "refresh");
     QTRY_COMPARE(h.toasts, QStringList{message});
     QVERIFY(memories()->shown().isEmpty());
-    QTRY_VERIFY(firstShown(screen, "emptyState"));
+    QTRY_VERIFY(shownItem(screen, "emptyState"));
     QCOMPARE(cardIds(screen), QList<qint64>{});
   }
 
