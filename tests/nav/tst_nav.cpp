@@ -73,6 +73,7 @@ class TestNav : public QObject {
   std::unique_ptr<PeloraState> state;
   std::unique_ptr<QQuickView> view;
   QStringList toasts;
+  QPair<QUrl, QVariantMap> lastPush; // the page and properties of the last push
   QList<std::tuple<QString, QString, QVariantMap>> suiteOpens;
   bool suiteOpens_ok = false;
 
@@ -109,15 +110,17 @@ class TestNav : public QObject {
     return content ? content->findChild<QQuickItem *>(name) : nullptr;
   }
 
-  // Waits for a pushed page to be on top and gives its placeholder properties.
+  // Waits for a pushed page to be on top and gives its placeholder properties; a screen that
+  // exists by now is pushed itself, with the properties of the last push.
   QVariantMap pushedPlaceholder(const QString &screenName, int expectedDepth) {
+    const auto isScreen = [&] { return lastPush.first.path().endsWith("/screens/" + screenName + ".qml"); };
     const auto shown = [&] {
-      return depth() == expectedDepth && top() && top()->property("screen") == screenName &&
+      return depth() == expectedDepth && top() && (top()->property("screen") == screenName || isScreen()) &&
              !stack()->property("busy").toBool();
     };
     if (!QTest::qWaitFor(shown))
       return {{"failed", true}};
-    return top()->property("properties").toMap();
+    return isScreen() ? lastPush.second : top()->property("properties").toMap();
   }
 
   void closeTop(const QVariant &result = {}) {
@@ -134,6 +137,8 @@ private slots:
     QFile host(dir.filePath("Host.qml"));
     QVERIFY(host.open(QIODevice::WriteOnly));
     host.write("import QtQuick\nimport Pelora\nNavHost { home: Item { objectName: \"home\" } }\n");
+    connect(Nav::instance(), &Nav::pushRequested, this,
+            [this](int, const QUrl &page, const QVariantMap &properties) { lastPush = {page, properties}; });
     connect(Nav::instance(), &Nav::toastRequested, this, [this](const QString &text) { toasts << text; });
     nav::setSuiteAppOpener([this](QString app, QString action, QVariantMap params) -> QCoro::Task<bool> {
       suiteOpens.append({app, action, params});
@@ -365,7 +370,8 @@ private slots:
     else
       task = nav::openGuard(screen(), "Sent for review.");
     QVariantMap pushed = pushedPlaceholder(screenName, 2);
-    QCOMPARE(top()->property("heading").toString(), title);
+    if (top()->property("screen").isValid()) // a plain page until the screen exists
+      QCOMPARE(top()->property("heading").toString(), title);
     const bool hasCalls = pushed.contains("calls");
     QCOMPARE(hasCalls, opener == "ads" || opener == "guard");
     if (opener == "ads")
