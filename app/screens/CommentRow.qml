@@ -100,7 +100,8 @@ Item {
                         text: row.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font: Theme.titleSmall
+                        font.pixelSize: 14
+                        font.weight: Font.Bold
                         color: Theme.onSurface
                     }
                     ZoruTapText {

@@ -1,6 +1,7 @@
 // Shows one post's thread page from a running server, dark or (with "light") light, for
 // looking at it by eye: PELORA_SERVER=http://127.0.0.1:8765 post_screen_viewer [light] [post=101] [reply=1010]
-// "reply=ID" starts a reply to that comment, so the bar shows whom it answers.
+// "reply=ID" starts a reply to that comment, so the bar shows whom it answers; "pick=ID" opens
+// the reaction sheet of that comment.
 #include "api/api.h"
 #include "api/pelora_service.h"
 #include "nav.h"
@@ -50,17 +51,22 @@ int main(int argc, char **argv) {
   view.show();
   nav::openPost(view.rootObject(), argument(app.arguments(), QStringLiteral("post"), 101));
 
-  // Once the thread is shown, the reply asked for.
+  // Once the thread is shown, the reply or the sheet asked for.
   const qint64 reply = argument(app.arguments(), QStringLiteral("reply"), 0);
+  const qint64 pick = argument(app.arguments(), QStringLiteral("pick"), 0);
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto *thread = view.rootObject()->findChild<PostScreenState *>();
     if (!thread || !thread->loaded())
       return;
-    thread->replyTo(reply);
+    if (reply)
+      thread->replyTo(reply);
+    if (pick)
+      QMetaObject::invokeMethod(view.rootObject()->findChild<QQuickItem *>(QStringLiteral("postScreen")),
+                                "pickReaction", Q_ARG(QVariant, pick));
     poll.stop();
   });
-  if (reply)
+  if (reply || pick)
     poll.start(100);
   return app.exec();
 }
