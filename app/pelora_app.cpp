@@ -4,6 +4,7 @@
 #include "api/pelora_service.h"
 #include "legal/zoru_legal_report.h"
 #include "nav.h"
+#include "picture_cache.h"
 #include "store/pelora_state.h"
 #include "store/session.h"
 
@@ -21,6 +22,7 @@ PeloraApp::PeloraApp(const PeloraAppContext &context, QObject *parent)
 
 void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session, PeloraState *state) {
   engine->addImportPath(QStringLiteral("qrc:/"));
+  picture_cache::install(engine);
   PeloraService *service = state ? state->service() : nullptr;
   QQmlContext *context = engine->rootContext();
   context->setContextProperty(QStringLiteral("session"), session);

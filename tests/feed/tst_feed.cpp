@@ -14,6 +14,7 @@
 #include "widgets/ad_card.h"
 #include "widgets/post_card_shared.h"
 
+#include "pictures.h"
 #include "qml_warnings.h"
 #include "test_server.h"
 
@@ -71,15 +72,6 @@ json posts(int first, int count) {
 
 json page(json items, qint64 more = 0, json ads = json::array()) {
   return {{"items", std::move(items)}, {"more", more}, {"ads", std::move(ads)}};
-}
-
-QByteArray pngBytes() {
-  QImage image(16, 12, QImage::Format_RGB32);
-  image.fill(QColor(0x2D, 0xD4, 0xBF));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 // What a row of the feed is, as a short text: "p12" for post 12, "a7" for ad 7.
@@ -207,7 +199,7 @@ private slots:
     i18n::setLang("en");
     launched.clear();
     server.reset(new TestServer);
-    server->reply("GET", "/media/ad.png", CannedReply::raw(pngBytes(), 200, "image/png"));
+    server->reply("GET", "/media/ad.png", CannedReply::raw(pictureBytes({16, 12}, QColor(0x2D, 0xD4, 0xBF)), 200, "image/png"));
     api.reset(new Api(server->base()));
     session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
     service.reset(new PeloraService(api.get()));
@@ -592,7 +584,7 @@ private slots:
     QFile file(QFINDTESTDATA("feed_page.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const json fixture = json::parse(file.readAll().toStdString());
-    const QByteArray png = pngBytes();
+    const QByteArray png = pictureBytes({16, 12}, QColor(0x2D, 0xD4, 0xBF));
     std::function<void(const json &)> servePictures = [&](const json &value) {
       if (value.is_string() && value.get<std::string>().rfind("/media/", 0) == 0)
         server->reply("GET", QByteArray::fromStdString(value.get<std::string>()), CannedReply::raw(png, 200, "image/png"));

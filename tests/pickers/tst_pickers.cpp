@@ -3,6 +3,7 @@
 // real file dialog driven offscreen, and PickedThumb's faces.
 #include "i18n/i18n.h"
 #include "qml_load.h"
+#include "pictures.h"
 #include "qml_warnings.h"
 #include "widgets/pickers.h"
 
@@ -36,16 +37,6 @@ using namespace pickers;
 using Files = std::vector<UploadFile>;
 
 namespace {
-
-QByteArray pictureBytes(const char *format, QColor colour = Qt::red) {
-  QImage image(40, 20, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
-}
 
 // What a describe of the result looks like: "name=bytes:N" or "name=path:P".
 QStringList describe(const Files &files) {
@@ -114,12 +105,12 @@ private slots:
     QVERIFY(dir_.isValid());
     qputenv("PELORA_SETTINGS_FILE", dir_.filePath("settings.ini").toUtf8());
     i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
-    write("red.jpg", pictureBytes("JPG"));
-    write("BLUE.JPG", pictureBytes("JPG", Qt::blue));
-    write("green.jpeg", pictureBytes("JPEG", Qt::green));
-    write("Upper.JPEG", pictureBytes("JPEG"));
-    write("shot.png", pictureBytes("PNG"));
-    write("noext", pictureBytes("PNG"));
+    write("red.jpg", pictureBytes({40, 20}, Qt::red, "JPG"));
+    write("BLUE.JPG", pictureBytes({40, 20}, Qt::blue, "JPG"));
+    write("green.jpeg", pictureBytes({40, 20}, Qt::green, "JPEG"));
+    write("Upper.JPEG", pictureBytes({40, 20}, Qt::red, "JPEG"));
+    write("shot.png", pictureBytes({40, 20}, Qt::red, "PNG"));
+    write("noext", pictureBytes({40, 20}, Qt::red, "PNG"));
     write("clip.mp4", "not really a video");
     write("CLIP.MP4", "not really a video either");
     write("take.mov", "mov");
@@ -346,7 +337,7 @@ private slots:
   void readsOffTheUiThread() {
     const QString slow = file("slow.jpg");
     QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
-    const QByteArray bytes = pictureBytes("JPG");
+    const QByteArray bytes = pictureBytes({40, 20}, Qt::red, "JPG");
     std::thread writer([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
       QFile pipe(slow);
@@ -480,7 +471,7 @@ private slots:
     QFETCH(QString, icon);
     UploadFile picked{name, file(name), std::nullopt};
     if (withBytes)
-      picked = {name, std::nullopt, pictureBytes("PNG")};
+      picked = {name, std::nullopt, pictureBytes({40, 20}, Qt::red, "PNG")};
     std::unique_ptr<QQuickItem> thumb(loadQmlItem(view.get(), "PickedThumb { size: 84 }"));
     QVERIFY(thumb);
     thumb->setProperty("file", QVariant::fromValue(PickedFile(picked)));

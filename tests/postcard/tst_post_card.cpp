@@ -15,6 +15,7 @@
 #include "widgets/post_card_shared.h"
 
 #include "qml_load.h"
+#include "pictures.h"
 #include "qml_warnings.h"
 #include "test_server.h"
 
@@ -76,15 +77,6 @@ json metaRecord() {
                         {{"key", "haha"}, {"label", "Haha"}, {"emoji", "😂"}}})},
           {"life_kinds", json::array({{{"key", "job"}, {"label", "New job"}, {"emoji", "💼"}}})},
           {"card_kinds", {{"link", "🔗 Link"}, {"shop", "🛍️ Shop"}}}};
-}
-
-QByteArray pngBytes(int width = 40, int height = 30) {
-  QImage image(width, height, QImage::Format_ARGB32);
-  image.fill(Qt::darkCyan);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 // The URL launcher as the application sees it: records each address it is asked to open.
@@ -224,9 +216,9 @@ private slots:
     failOnAnyWarning();
     i18n::setLang("en");
     server.reset(new TestServer);
-    server->reply("GET", "/media/a.png", CannedReply::raw(pngBytes(), 200, "image/png"));
-    server->reply("GET", "/media/b.png", CannedReply::raw(pngBytes(), 200, "image/png"));
-    server->reply("GET", "/media/s.png", CannedReply::raw(pngBytes(20, 20), 200, "image/png"));
+    server->reply("GET", "/media/a.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));
+    server->reply("GET", "/media/b.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));
+    server->reply("GET", "/media/s.png", CannedReply::raw(pictureBytes({20, 20}), 200, "image/png"));
     api.reset(new Api(server->base()));
     session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
     service.reset(new PeloraService(api.get()));

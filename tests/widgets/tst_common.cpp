@@ -4,6 +4,7 @@
 #include "channels.h"
 #include "pelora_engine.h"
 #include "pelora_plugins.h"
+#include "pictures.h"
 #include "qml_warnings.h"
 #include "test_server.h"
 #include "widgets/avatar.h"
@@ -42,15 +43,6 @@ struct HeldCall {
 HeldCall held;
 void holdingSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
   held = {onReply, user, message};
-}
-
-QByteArray pngBytes() {
-  QImage image(8, 8, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 QList<QQuickItem *> allItems(QQuickItem *root) {
@@ -96,7 +88,7 @@ class TestCommon : public QObject {
 private slots:
   void initTestCase() {
     api = new Api(server.base(), this);
-    server.reply("GET", "/media/face.png", CannedReply::raw(pngBytes(), 200, "image/png"));
+    server.reply("GET", "/media/face.png", CannedReply::raw(pictureBytes({8, 8}, Qt::red), 200, "image/png"));
     server.reply("GET", "/media/missing.png", CannedReply::raw("no", 404, "text/plain"));
     view = new QQuickView;
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
