@@ -448,4 +448,7 @@ public:
 signals:
   void postChanged(const Post *post);
   void commentChanged(const Comment *comment);
+  // The post left the lists showing this very record: deleted, its owner blocked, snoozed or
+  // unfollowed. Announced also when the card that did it has gone (scrolled away meanwhile).
+  void postGone(const Post *post);
 };

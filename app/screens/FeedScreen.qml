@@ -133,7 +133,6 @@ Item {
                     layer.enabled: true
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
-                    onGone: feed.drop(cardState.postId)
                 }
             }
             DelegateChoice {

@@ -71,7 +71,6 @@ Page {
                 objectName: "postCard"
                 Layout.fillWidth: true
                 post: memory.post
-                onGone: memories.drop(cardState.postId)
             }
         }
     }

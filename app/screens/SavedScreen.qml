@@ -56,7 +56,6 @@ Page {
             required post
             x: (list.width - width) / 2
             width: page.columnWidth
-            onGone: saved.drop(cardState.postId)
             onChanged: saved.requestReload()
         }
 

@@ -1,5 +1,7 @@
 #include "feed_screen.h"
 
+#include <algorithm>
+
 #include "api/pelora_service.h"
 #include "i18n/i18n.h"
 #include "nav.h"
@@ -18,6 +20,10 @@ QString birthdayLine(const Person &person) {
 
 FeedScreenState::FeedScreenState(QObject *parent) : ScreenState(parent), items_(new FeedItemsModel(this)) {
   connect(AppLang::instance(), &AppLang::langChanged, this, &FeedScreenState::birthdaysChanged);
+  connect(RecordHub::instance(), &RecordHub::postGone, this, [this](const Post *post) {
+    if (posts_ && std::ranges::any_of(*posts_, [post](const PostRef &row) { return row.get() == post; }))
+      drop(post->id);
+  });
 }
 
 QVariantList FeedScreenState::birthdayRows() const {

@@ -1,6 +1,13 @@
 #include "screens/posts_screen_state.h"
 
-PostsScreenState::PostsScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {}
+#include <algorithm>
+
+PostsScreenState::PostsScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {
+  connect(RecordHub::instance(), &RecordHub::postGone, this, [this](const Post *post) {
+    if (std::ranges::any_of(shown(), [post](const PostRef &row) { return row.get() == post; }))
+      drop(post->id);
+  });
+}
 
 void PostsScreenState::show(const QList<PostRef> &posts) {
   loaded_ = true;

@@ -9,7 +9,7 @@ import Pelora
 //       post: model.post            // a QVariant holding the shared PostRef
 //       inThread: false             // true only at the head of the post's thread
 //       handlesComment: false       // true: Comment and the comment count emit comment()
-//       onGone: ...                 // the post no longer belongs in the owner's list
+//       onGone: ...                 // the post is gone (lists of posts drop it by themselves)
 //       onChanged: ...              // the post changed on the server (reload if wanted)
 //       onComment: ...
 //   }

@@ -135,6 +135,10 @@ PostRef postFromVariant(const QVariant &value) {
 PostCardState::PostCardState(QObject *parent) : QObject(parent) {
   PostCardShared *shared = PostCardShared::instance();
   connect(RecordHub::instance(), &RecordHub::postChanged, this, &PostCardState::onRecordChanged);
+  connect(RecordHub::instance(), &RecordHub::postGone, this, [this](const Post *post) {
+    if (post == p_.get())
+      emit gone();
+  });
   connect(shared, &PostCardShared::busyChanged, this, [this](const Post *post) {
     if (post == p_.get())
       emit busyChanged();
@@ -339,7 +343,7 @@ void PostCardState::openReactions() {
 
 void PostCardState::threadClosed(bool deleted) {
   if (deleted)
-    emit gone();
+    emit RecordHub::instance()->postGone(p_.get());
   else
     runRefetch();
 }
@@ -456,11 +460,10 @@ QCoro::Task<> PostCardState::runFollow(QString action) {
   const PostRef post = p_;
   try {
     co_await service()->follow(post->owner.username, action);
-    if (!self)
-      co_return;
-    links::toast(self, action == QLatin1String("snooze") ? QStringLiteral("Snoozed for 30 days.")
-                                                       : QStringLiteral("Unfollowed. You stay friends."));
-    emit self->gone();
+    if (self)
+      links::toast(self, action == QLatin1String("snooze") ? QStringLiteral("Snoozed for 30 days.")
+                                                         : QStringLiteral("Unfollowed. You stay friends."));
+    emit RecordHub::instance()->postGone(post.get());
   } catch (...) {
     if (self)
       self->fail(std::current_exception());
@@ -482,11 +485,10 @@ QCoro::Task<> PostCardState::runConfirmed(QString value) {
       co_await service()->deletePost(post->id);
     else
       co_await service()->block(post->owner.username);
-    if (!self)
-      co_return;
-    links::toast(self, remove ? QStringLiteral("Deleted.")
-                              : QStringLiteral("Blocked. You will not see each other in Pelora and Glimvo."));
-    emit self->gone();
+    if (self)
+      links::toast(self, remove ? QStringLiteral("Deleted.")
+                                : QStringLiteral("Blocked. You will not see each other in Pelora and Glimvo."));
+    emit RecordHub::instance()->postGone(post.get());
   } catch (...) {
     if (self)
       self->fail(std::current_exception());

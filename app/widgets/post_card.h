@@ -1,7 +1,9 @@
 // The post card: one post with its header, body, poll, shared post, counts, actions
 // and menu. PostCardState holds the logic; PostCard.qml lays it out.
 //
-// QML:  PostCard { post: model.post; onGone: feed.drop(postId) }
+// QML:  PostCard { post: model.post }
+//       A post that is gone (deleted, its owner blocked...) is announced on RecordHub::postGone,
+//       and the lists holding that record drop it, even when the card scrolled away meanwhile.
 //       `post` is a QVariant holding a PostRef (postVariant below). The card changes the
 //       reactions, poll, saved and pinned flags and the share count of that very record,
 //       so every list holding it sees the change (RecordHub::postChanged).

@@ -445,6 +445,16 @@ private slots:
     QCOMPARE(rows(), (QStringList{"p1", "p3", "p4", "a1"}));
   }
 
+  void aRecordGoneElsewhereLeavesTheFeedOnlyWhenItIsTheFeedsOwn() {
+    server->replyJson("GET", feedPath, page(posts(1, 3)));
+    loadAndWait();
+    const PostRef otherCopy = std::make_shared<Post>(*feed()->posts()->at(0));
+    emit RecordHub::instance()->postGone(otherCopy.get()); // another list's copy of p1
+    QCOMPARE(rows(), (QStringList{"p1", "p2", "p3"}));
+    emit RecordHub::instance()->postGone(feed()->posts()->at(1).get());
+    QCOMPARE(rows(), (QStringList{"p1", "p3"}));
+  }
+
   void aReloadKeepsTheRowsOfPostsStillThere() {
     server->replyJson("GET", feedPath, page(posts(1, 3)));
     loadAndWait();

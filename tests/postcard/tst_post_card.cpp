@@ -839,6 +839,30 @@ private slots:
     }
   }
 
+  void aPostGoneAfterItsCardWentIsStillAnnounced_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("delete") << "delete" << QByteArray("/api/v1/pelora/p/7/delete");
+    QTest::newRow("block") << "block" << QByteArray("/api/v1/pelora/u/asha/block");
+    QTest::newRow("snooze") << "snooze" << QByteArray("/api/v1/pelora/u/asha/follow");
+  }
+  void aPostGoneAfterItsCardWentIsStillAnnounced() {
+    QFETCH(QString, value);
+    QFETCH(QByteArray, path);
+    CannedReply slow = CannedReply::json({{"ok", true}});
+    slow.delayMs = 300;
+    server->reply("POST", path, slow);
+    const PostRef post = Post::refFromJson(with(basePost(), {{"can_admin", true}}));
+    QPointer<QQuickItem> card = show(post);
+    QVERIFY(card);
+    QSignalSpy gone(RecordHub::instance(), &RecordHub::postGone);
+    stateOf(card)->menu(value);
+    QVERIFY(server->waitForRequests(1));
+    delete card.data(); // scrolled out of the list while the reply is on its way
+    QTRY_COMPARE(gone.count(), 1);
+    QCOMPARE(gone.first().at(0).value<const Post *>(), post.get());
+  }
+
   void failedDeleteKeepsThePost() {
     server->replyJson("POST", "/api/v1/pelora/p/7/delete", {{"error", "Not yours"}}, 403);
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"mine", true}})));
