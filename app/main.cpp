@@ -2,6 +2,7 @@
 #include "channels.h"
 #include "i18n/i18n.h"
 #include "pelora_app.h"
+#include "theme.h"
 
 #include "pelora_app_entry.h"
 
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int pelora_main(const PeloraAp
   setChannelSend(context->send);
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+  useColourEmoji();
   i18n::initI18n(QString::fromUtf8(context->assetFolder));
   auto *root = new PeloraApp(*context, context->view);
   return root->start() ? 0 : 1;

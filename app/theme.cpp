@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -152,6 +154,14 @@ QColor hudOver(const QColor &base, const QColor &over, qreal opacity) {
   QColor c = mix(base, over, opacity);
   c.setAlphaF(base.alphaF());
   return c;
+}
+
+void useColourEmoji() {
+  QFont font = QGuiApplication::font();
+  // The real family, not an alias such as "Sans Serif": with an alias first, spaces and digits
+  // would come from the emoji font. Only the families the system has are used.
+  font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji")});
+  QGuiApplication::setFont(font);
 }
 
 QFont HudFont::font() const {

@@ -48,6 +48,10 @@ struct HudFont {
   QFont font() const;
 };
 
+// Makes the application's font fall back to a colour emoji font before the system's own
+// fallback, which would pick an outline symbol font for emoji. Call once a QGuiApplication exists.
+void useColourEmoji();
+
 HudColors buildHudTheme(bool dark);
 // Colours between two brightnesses, t = 0 gives `from`, 1 gives `to`.
 HudColors blendHudColors(const HudColors &from, const HudColors &to, qreal t);

@@ -2,11 +2,18 @@
 #include "theme.h"
 #include "widgets/hud.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -263,6 +270,36 @@ private slots:
     painter.setPage(light.pageBackground);
     painter.setSecondary(light.secondary);
     QCOMPARE(spy.count(), 3); // the secondary colour is the same in both
+  }
+
+  // Emoji in plain text (reaction summaries, post text) come out in colour, not as outlines.
+  void emojiAreDrawnInColour() {
+    useColourEmoji();
+    QQuickView view;
+    view.setColor(Qt::black);
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nText { color: \"white\"; font.pixelSize: 40; text: \"😊 ❤ 👍\" }",
+                      QUrl("qrc:/tests/Emoji.qml"));
+    std::unique_ptr<QQuickItem> text(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY(text);
+    text->setParentItem(view.contentItem());
+    view.resize(400, 80);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grabWindow();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        coloured += QColor(image.pixel(x, y)).hsvSaturation() > 100 ? 1 : 0;
+    QVERIFY2(coloured > 200, qPrintable(QString::number(coloured) + " coloured pixels"));
+
+    // Spaces and digits still come from the text font, not the emoji font.
+    const QString plain = "12 comments · 2 shares";
+    QFont textFont = QGuiApplication::font();
+    textFont.setFamilies({textFont.families().first()});
+    const QFontMetricsF withFallback(QGuiApplication::font());
+    const QFontMetricsF textOnly(textFont);
+    QCOMPARE(withFallback.horizontalAdvance(plain), textOnly.horizontalAdvance(plain));
   }
 };
 
