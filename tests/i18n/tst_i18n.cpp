@@ -5,6 +5,7 @@
 #include "qml_warnings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -59,6 +60,30 @@ QStringList placeholders(const QString &text) {
   for (const auto &match : token.globalMatch(text))
     found << match.captured();
   found.sort();
+  return found;
+}
+
+nlohmann::json shippedCatalogue() {
+  QFile file(QStringLiteral(SHIPPED_CATALOG));
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+}
+
+// The English texts that the app's source files matching `names` hand to translation as the
+// first capture of `call`, with their escaped quotes undone.
+QStringList translatedLiterals(const QStringList &names, const QRegularExpression &call) {
+  QStringList found;
+  QDirIterator files(QStringLiteral(APP_SOURCES), names, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    const QString source = QString::fromUtf8(file.readAll());
+    for (const auto &match : call.globalMatch(source))
+      found << match.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+  }
+  found.removeDuplicates();
   return found;
 }
 
@@ -262,9 +287,7 @@ private slots:
   }
 
   void shippedCatalogueIsComplete() {
-    QFile file(QStringLiteral(SHIPPED_CATALOG));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const auto doc = nlohmann::json::parse(file.readAll().toStdString());
+    const auto doc = shippedCatalogue();
     QVERIFY(doc.is_object());
     QStringList codes;
     for (const auto &[code, entries] : doc.items()) {
@@ -299,6 +322,31 @@ private slots:
         QVERIFY2(ownScript, where);
       }
     }
+  }
+
+  // \x22 is the double quote: moc misreads a raw string that holds one right after a ')'.
+  void sourceTextsAreInTheCatalogue_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("qml") << QStringList{"*.qml"} << R"(\bI18n\.t\(\s*\x22((?:[^\x22\\]|\\.)*)\x22\s*\))";
+    QTest::newRow("c++") << QStringList{"*.cpp", "*.h"}
+                         << R"(\bi18n::t\(\s*QStringLiteral\(\s*\x22((?:[^\x22\\]|\\.)*)\x22\s*\)\s*\))";
+  }
+  void sourceTextsAreInTheCatalogue() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, call);
+    const auto doc = shippedCatalogue();
+    QVERIFY(doc.is_object());
+    const QStringList texts = translatedLiterals(names, QRegularExpression(call));
+    QVERIFY2(!texts.isEmpty(), "no translated text found in the sources");
+    QStringList missing;
+    for (const auto &code : translatedCodes()) {
+      const auto entries = doc.value(code.toStdString(), nlohmann::json::object());
+      for (const auto &text : texts)
+        if (!entries.contains(text.toStdString()) || !entries[text.toStdString()].is_string())
+          missing << code + QStringLiteral(": ") + text;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the catalogue:\n") + missing.join('\n')));
   }
 
   void shippedCatalogueIsInstalled() {
