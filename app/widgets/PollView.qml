@@ -58,7 +58,7 @@ Column {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 visible: pollState.voted
-                width: visible ? implicitWidth : 0
+                width: pollState.voted ? implicitWidth : 0
                 text: row.modelData.pct
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.bodyMedium.pixelSize

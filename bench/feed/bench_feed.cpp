@@ -152,6 +152,8 @@ int runBench(const Feed &feed, int posts, qreal step) {
   std::printf("frame median         %.2f ms   (target < 8 ms)\n", percentile(scroll.frames, 0.5));
   std::printf("frame 99th pct       %.2f ms   (target < 16 ms)\n", percentile(scroll.frames, 0.99));
   std::printf("frame max            %.2f ms\n", percentile(scroll.frames, 1.0));
+  std::printf("frames over 16 ms    %lld\n",
+              qint64(std::count_if(scroll.frames.begin(), scroll.frames.end(), [](double ms) { return ms > 16; })));
   std::printf("RSS after 1st page   %.1f MiB\n", scroll.memoryAfterFirstPage);
   std::printf("RSS at the end       %.1f MiB   (%+.1f MiB, target <= +60 MiB)\n", end,
               end - scroll.memoryAfterFirstPage);
@@ -206,6 +208,7 @@ int main(int argc, char **argv) {
   options.process(app);
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
+  useColourEmoji(); // as the application does
   i18n::initI18n(QCoreApplication::applicationDirPath() + QStringLiteral("/data/bundle"));
   HudTheme::instance()->setDark(!options.isSet("light"));
   Api api(Api::defaultBase());

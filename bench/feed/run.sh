@@ -3,6 +3,7 @@
 # under a private Xvfb with Qt's software renderer; prints memory and frame times.
 # Builds nothing: usage  bench/feed/run.sh BUILD_DIR [bench_feed options]
 # Screenshots the same way:  bench/feed/run.sh BUILD_DIR --shot /tmp/feed.png [--light] [--row N]
+# BENCH_WRAP runs the bench under a tool, e.g. BENCH_WRAP="perf record -o /tmp/perf.data"
 set -euo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR [options]}" && pwd)
@@ -35,4 +36,4 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PELORA_SETTINGS_FILE="$work/settings.ini"
 export PELORA_SERVER="http://127.0.0.1:$port" QT_QUICK_BACKEND=${QT_QUICK_BACKEND-software}
-"$build/bench_feed" "$@"
+${BENCH_WRAP:-} "$build/bench_feed" "$@"
