@@ -45,6 +45,7 @@ struct PeloraEngine {
 
 struct PeloraView {
   QQuickView *window;
+  bool prepared = false; // shown transparent, waiting for its first frame
 };
 
 struct PeloraViewController {
@@ -241,12 +242,16 @@ void pelora_view_prepare(PeloraViewRef view) {
     return;
   view->window->setOpacity(0.0);
   view->window->show();
+  view->prepared = true;
 }
 
 int pelora_view_reveal(PeloraViewRef view) {
   if (!view || !view->window)
     return 0;
   const bool wasVisible = view->window->isVisible() && view->window->opacity() > 0.0;
+  // Closed while still transparent: showing it again would undo the close and keep the run going.
+  if (view->prepared && !view->window->isVisible())
+    return 0;
   view->window->setOpacity(1.0);
   view->window->showNormal();
   return wasVisible ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,31 @@ private slots:
     PeloraEngineRef engine = pelora_view_controller_engine(controller);
     QCOMPARE(pelora_engine_registrar(engine, "A"), pelora_engine_registrar(engine, "A"));
     QVERIFY(pelora_engine_registrar(engine, "A") != pelora_engine_registrar(engine, "B"));
+    pelora_view_controller_destroy(controller);
+  }
+
+  // The window is shown transparent until its first frame; a close in between must stick.
+  void revealShowsThePreparedWindowUnlessItWasClosed_data() {
+    QTest::addColumn<bool>("closeFirst");
+    QTest::newRow("first frame") << false;
+    QTest::newRow("closed before its first frame") << true;
+  }
+  void revealShowsThePreparedWindowUnlessItWasClosed() {
+    QFETCH(bool, closeFirst);
+    PeloraViewControllerRef controller = makeController("data/app.so");
+    QVERIFY(controller);
+    PeloraViewRef view = pelora_view_controller_view(controller);
+    pelora_view_prepare(view);
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+    QWindow *window = QGuiApplication::topLevelWindows().first();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->opacity(), 0.0);
+    if (closeFirst)
+      window->close();
+    pelora_view_reveal(view);
+    QCOMPARE(window->isVisible(), !closeFirst);
+    if (!closeFirst)
+      QCOMPARE(window->opacity(), 1.0);
     pelora_view_controller_destroy(controller);
   }
 
