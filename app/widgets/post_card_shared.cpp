@@ -21,7 +21,7 @@ PeloraState *PostCardShared::userState(const QObject *part) {
 
 PeloraService *PostCardShared::service(const QObject *part) {
   const PeloraState *state = userState(part);
-  return state ? state->service() : instance()->service_;
+  return state ? state->service() : nullptr;
 }
 
 std::optional<Meta> PostCardShared::meta(const QObject *part) {
@@ -31,7 +31,7 @@ std::optional<Meta> PostCardShared::meta(const QObject *part) {
 
 QString PostCardShared::abs(const QObject *part, const QString &path) {
   const PeloraService *shared = service(part);
-  const Api *api = shared ? shared->api() : instance()->api_;
+  const Api *api = shared ? shared->api() : nullptr;
   return api ? api->abs(path) : QString();
 }
 

@@ -12,7 +12,6 @@
 
 #include "api/models.h"
 
-class Api;
 class PeloraService;
 class PeloraState;
 
@@ -29,10 +28,6 @@ public:
   // The server address of a path; empty while there is no service.
   static QString abs(const QObject *part, const QString &path);
 
-  // Stand-ins for parts shown where the context offers no per-user state.
-  void setService(PeloraService *service) { service_ = service; }
-  void setApi(Api *api) { api_ = api; }
-
   bool busy(const Post *post) const { return busy_.contains(post); }
   void setBusy(const Post *post, bool on);
 
@@ -41,6 +36,4 @@ signals:
 
 private:
   QSet<const Post *> busy_;
-  PeloraService *service_ = nullptr;
-  Api *api_ = nullptr;
 };

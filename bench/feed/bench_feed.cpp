@@ -16,7 +16,6 @@
 #include "store/session.h"
 #include "theme.h"
 #include "widgets/ad_card.h"
-#include "widgets/post_card_shared.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -215,8 +214,6 @@ int main(int argc, char **argv) {
   Session session(&api, std::make_unique<MemoryCredentialStore>());
   PeloraService service(&api);
   PeloraState state(&service);
-  PostCardShared::instance()->setService(&service);
-  PostCardShared::instance()->setApi(&api);
   QCoro::waitFor(session.login(QStringLiteral("asha"), QStringLiteral("pelora")));
   state.signedIn(QStringLiteral("asha"));
 

@@ -1,36 +1,24 @@
 // The feed against the test server: first page, paging, an empty feed, a failed first
 // load, ads mixed in, stale and doubled older pages, the sponsored card's actions, and
 // the whole screen drawn offscreen from a page with a post of every kind.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "channels.h"
-#include "i18n/i18n.h"
-#include "nav.h"
-#include "pelora_app.h"
 #include "screens/feed_screen.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 #include "widgets/ad_card.h"
-#include "widgets/post_card_shared.h"
 
 #include "pictures.h"
+#include "qml_items.h"
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
-
-#include <memory>
 
 using nlohmann::json;
 
@@ -89,20 +77,7 @@ QStringList rowNames(const QList<FeedItem> &items) {
 }
 
 // The item named `name` anywhere below `root` in the item tree (delegates, popups).
-QQuickItem *findItem(QQuickItem *root, const QString &name) {
-  if (!root || root->objectName() == name)
-    return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findItem(child, name))
-      return found;
-  return nullptr;
-}
-
-void collectItems(QQuickItem *root, QList<QQuickItem *> &out) {
-  out << root;
-  for (QQuickItem *child : root->childItems())
-    collectItems(child, out);
-}
+QQuickItem *findItem(QQuickItem *root, const QString &name) { return root ? itemsNamed(root, name).value(0) : nullptr; }
 
 QList<PostRef> postRefs(int count) {
   QList<PostRef> list;
@@ -111,27 +86,12 @@ QList<PostRef> postRefs(int count) {
   return list;
 }
 
-// What the URL launcher was asked to open.
-QStringList launched;
-void recordingSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
-  const json call = json::parse(message);
-  launched << QString::fromStdString(call["args"].value("url", std::string()));
-  onReply("{\"result\": true}", user);
-}
-
 } // namespace
 
-class TestFeed : public QObject {
+class TestFeed : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> pelora;
-  std::unique_ptr<QQuickView> view;
-  std::unique_ptr<QSignalSpy> toasts;
 
   QQuickItem *screen() { return view->rootObject(); }
   FeedScreenState *feed() { return screen()->property("feedState").value<FeedScreenState *>(); }
@@ -140,23 +100,11 @@ class TestFeed : public QObject {
   QStringList rows() { return rowNames(feed()->items()->items()); }
   QList<RecordedRequest> feedRequests() { return server->requestsTo(feedPath); }
 
-  QStringList toastTexts() {
-    QStringList texts;
-    for (const QList<QVariant> &args : *toasts)
-      texts << args.at(0).toString();
-    return texts;
-  }
+  QStringList toastTexts() { return toasts; }
 
   // The feed screen, its first load started at creation.
   void load(int width = 900, int height = 800) {
-    view.reset(new QQuickView);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), pelora.get());
-    view->resize(width, height);
-    view->setSource(QUrl("qrc:/Pelora/screens/FeedScreen.qml"));
-    QCOMPARE(view->status(), QQuickView::Ready);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(loadScreen(QUrl("qrc:/Pelora/screens/FeedScreen.qml"), width, height));
   }
 
   void loadAndWait() {
@@ -178,9 +126,8 @@ class TestFeed : public QObject {
 
   // The delegates of the list that are made now, by object type.
   QList<QQuickItem *> delegatesOf(const char *typeName) {
-    QList<QQuickItem *> found, all;
-    collectItems(item("feedList"), all);
-    for (QQuickItem *child : all)
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : allItems(item("feedList")))
       if (QString(child->metaObject()->className()).startsWith(QLatin1String(typeName) + "_QML") && child->isVisible())
         found << child;
     return found;
@@ -188,38 +135,22 @@ class TestFeed : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
-    setChannelSend(&recordingSend);
+    prepareScreenRun(dir);
+    setChannelSend(&recordLaunch);
   }
 
   void init() {
     failOnAnyWarning();
     i18n::setLang("en");
     launched.clear();
-    server.reset(new TestServer);
+    reset();
     server->reply("GET", "/media/ad.png", CannedReply::raw(pictureBytes({16, 12}, QColor(0x2D, 0xD4, 0xBF)), 200, "image/png"));
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
-    service.reset(new PeloraService(api.get()));
-    pelora.reset(new PeloraState(service.get()));
-    PostCardShared::instance()->setService(service.get());
-    PostCardShared::instance()->setApi(api.get());
-    Nav::instance()->setShared(session.get(), service.get());
-    toasts.reset(new QSignalSpy(Nav::instance(), &Nav::toastRequested));
   }
 
   void cleanup() {
     view.reset();
     nav::setReportSheet({});
-    PostCardShared::instance()->setService(nullptr);
-    PostCardShared::instance()->setApi(nullptr);
-    pelora.reset();
-    service.reset();
-    session.reset();
-    api.reset();
-    server.reset();
+    clear();
   }
 
   void mixAdsPlacesEachAdAfterItsPost_data() {
