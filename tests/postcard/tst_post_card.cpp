@@ -1,23 +1,14 @@
 // The post card and its body offscreen against the test server: every kind of post
 // rendered with QML warnings failing the test, the card's actions with what it shows
 // after success and failure, the shared busy flag, and the texts.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "channels.h"
-#include "i18n/i18n.h"
-#include "nav.h"
-#include "pelora_app.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 #include "widgets/post_body.h"
 #include "widgets/post_card.h"
-#include "widgets/post_card_shared.h"
 
-#include "qml_load.h"
 #include "pictures.h"
+#include "qml_items.h"
+#include "qml_load.h"
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -25,15 +16,12 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
-
-#include <memory>
 
 using nlohmann::json;
 
@@ -79,58 +67,12 @@ json metaRecord() {
           {"card_kinds", {{"link", "🔗 Link"}, {"shop", "🛍️ Shop"}}}};
 }
 
-// The URL launcher as the application sees it: records each address it is asked to open.
-QStringList launched;
-void launcherSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
-  launched << QString::fromStdString(json::parse(message)["args"]["url"].get<std::string>());
-  onReply(R"({"result": true})", user);
-}
-
-QList<QQuickItem *> allItems(QQuickItem *root) {
-  QList<QQuickItem *> items{root};
-  for (QQuickItem *child : root->childItems())
-    items += allItems(child);
-  return items;
-}
-
-// Whether `item` and every item above it are visible.
-bool shown(QQuickItem *item) { return item && item->isVisible(); }
-
-QList<QQuickItem *> named(QQuickItem *root, const QString &name) {
-  QList<QQuickItem *> found;
-  for (QQuickItem *item : allItems(root))
-    if (item->objectName() == name)
-      found << item;
-  return found;
-}
-
-QQuickItem *shownNamed(QQuickItem *root, const QString &name) {
-  for (QQuickItem *item : named(root, name))
-    if (shown(item))
-      return item;
-  return nullptr;
-}
-
-QStringList shownTexts(QQuickItem *root) {
-  QStringList texts;
-  for (QQuickItem *item : allItems(root))
-    if (item->inherits("QQuickText") && shown(item))
-      texts << item->property("text").toString();
-  return texts;
-}
-
 } // namespace
 
-class TestPostCard : public QObject {
+class TestPostCard : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> state;
-  std::unique_ptr<QQuickView> view;
 
   // The root's navigation host, played by the test: what the card asks for, and the answers.
   struct Push {
@@ -139,7 +81,6 @@ class TestPostCard : public QObject {
     QVariantMap properties;
   };
   std::unique_ptr<QObject> host;
-  QStringList toasts;
   QStringList questions;
   bool answerYes = true;
   QList<Push> pushes;
@@ -148,7 +89,6 @@ class TestPostCard : public QObject {
   void playHost() {
     host.reset(new QObject);
     Nav *hub = Nav::instance();
-    connect(hub, &Nav::toastRequested, host.get(), [this](const QString &text) { toasts << text; });
     connect(hub, &Nav::confirmRequested, host.get(), [this](int request, const QString &message, const QString &, bool danger) {
       questions << message + (danger ? " (danger)" : "");
       QMetaObject::invokeMethod(host.get(), [request, yes = answerYes] { Nav::instance()->answer(request, yes); },
@@ -175,21 +115,13 @@ class TestPostCard : public QObject {
 
   void loadMeta() {
     server->replyJson("GET", "/api/v1/pelora/meta", metaRecord());
-    QCoro::waitFor(state->load());
+    QCoro::waitFor(pelora->load());
     server->clearRequests();
   }
 
-  void openView() {
-    view.reset(new QQuickView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), state.get());
-    view->resize(680, 1000);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-  }
-
   QQuickItem *show(const PostRef &post, bool inThread = false) {
-    if (!view)
-      openView();
+    if (!view && !openView(680, 1000))
+      return nullptr;
     view->rootContext()->setContextProperty("testPost", postVariant(post));
     return loadQmlItem(view.get(), QByteArray("PostCard { width: 640; post: testPost; inThread: ") +
                                        (inThread ? "true" : "false") + " }");
@@ -199,7 +131,7 @@ class TestPostCard : public QObject {
 
   void click(QQuickItem *item) {
     QVERIFY(item);
-    QTRY_VERIFY(shown(item) && item->width() > 0);
+    QTRY_VERIFY(isShownItem(item) && item->width() > 0);
     QTest::qWait(50); // the layouts settle
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
@@ -207,23 +139,16 @@ class TestPostCard : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
+    prepareScreenRun(dir);
   }
 
   void init() {
     failOnAnyWarning();
     i18n::setLang("en");
-    server.reset(new TestServer);
+    reset();
     server->reply("GET", "/media/a.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));
     server->reply("GET", "/media/b.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));
     server->reply("GET", "/media/s.png", CannedReply::raw(pictureBytes({20, 20}), 200, "image/png"));
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
-    service.reset(new PeloraService(api.get()));
-    state.reset(new PeloraState(service.get()));
-    toasts.clear();
     questions.clear();
     pushes.clear();
     reports.clear();
@@ -235,6 +160,7 @@ private slots:
     view.reset();
     host.reset();
     nav::setReportSheet(nullptr);
+    clear();
   }
 
   // --- texts ---
@@ -427,7 +353,7 @@ private slots:
     QVERIFY(card);
     QTRY_VERIFY(card->height() > 0);
     for (const QString &part : parts)
-      QTRY_VERIFY2(shownNamed(card, part), qPrintable(part));
+      QTRY_VERIFY2(shownItem(card, part), qPrintable(part));
     const QStringList shownNow = shownTexts(card);
     for (const QString &text : texts)
       QVERIFY2(shownNow.contains(text), qPrintable(text + " in " + shownNow.join(" | ")));
@@ -439,9 +365,9 @@ private slots:
         show(Post::refFromJson(with(basePost(), {{"status", "pending"}, {"comments", 4}, {"poll", poll}})));
     QVERIFY(card);
     QVERIFY(shownTexts(card).contains("⏳ Waiting for an admin to let it in"));
-    QVERIFY(!shownNamed(card, "reactButton"));
-    QVERIFY(!shownNamed(card, "countsRow"));
-    click(shownNamed(card, "poll-1"));
+    QVERIFY(!shownItem(card, "reactButton"));
+    QVERIFY(!shownItem(card, "countsRow"));
+    click(shownItem(card, "poll-1"));
     QTest::qWait(100);
     QCOMPARE(server->requests().size(), 0);
   }
@@ -450,13 +376,13 @@ private slots:
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"comments", 1}})));
     QVERIFY(card);
     QVERIFY(shownTexts(card).contains("1 comment"));
-    QVERIFY(!shownNamed(card, "countsDot"));
+    QVERIFY(!shownItem(card, "countsDot"));
   }
 
   void picturesLoadAtDisplaySize() {
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"media", json::array({media("/media/a.png")})}})));
     QVERIFY(card);
-    QQuickItem *picture = named(card, "picture").value(0);
+    QQuickItem *picture = itemsNamed(card, "picture").value(0);
     QVERIFY(picture);
     QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
     QCOMPARE(picture->property("source").toUrl(), QUrl(server->base() + "/media/a.png"));
@@ -464,7 +390,7 @@ private slots:
     const QSize size = picture->property("sourceSize").toSize();
     QCOMPARE(size.width(), qCeil(picture->width() * view->devicePixelRatio()));
     QCOMPARE(picture->height(), 320.0);
-    QVERIFY(!shownNamed(card, "brokenImage"));
+    QVERIFY(!shownItem(card, "brokenImage"));
   }
 
   void failedPictureShowsBrokenImage() {
@@ -473,8 +399,8 @@ private slots:
     QQuickItem *card =
         show(Post::refFromJson(with(basePost(), {{"media", json::array({media("/media/gone.png", "sticker")})}})));
     QVERIFY(card);
-    QTRY_VERIFY(shownNamed(card, "brokenImage"));
-    QCOMPARE(named(card, "sticker").value(0)->height(), 200.0);
+    QTRY_VERIFY(shownItem(card, "brokenImage"));
+    QCOMPARE(itemsNamed(card, "sticker").value(0)->height(), 200.0);
   }
 
   void pagerCountsItsPagesAndSkipsAudio() {
@@ -483,8 +409,8 @@ private slots:
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"media", items}})));
     QVERIFY(card);
     QVERIFY(shownTexts(card).contains("1/3"));
-    QCOMPARE(named(card, "audioEntry").size(), 1);
-    QQuickItem *pager = shownNamed(card, "mediaPager");
+    QCOMPARE(itemsNamed(card, "audioEntry").size(), 1);
+    QQuickItem *pager = shownItem(card, "mediaPager");
     QVERIFY(pager);
     QCOMPARE(pager->height(), 320.0);
     pager->setProperty("currentIndex", 2);
@@ -495,17 +421,17 @@ private slots:
     const json items = json::array({media("/a.mp3", "audio"), media("/b.mp3", "audio"), media("/c.mp3", "audio")});
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"media", items}})));
     QVERIFY(card);
-    QCOMPARE(named(card, "audioEntry").size(), 3);
-    QVERIFY(!shownNamed(card, "mediaPager"));
-    QVERIFY(!shownNamed(card, "picture"));
+    QCOMPARE(itemsNamed(card, "audioEntry").size(), 3);
+    QVERIFY(!shownItem(card, "mediaPager"));
+    QVERIFY(!shownItem(card, "picture"));
   }
 
   void colouredTextWithAPhotoIsPlainText() {
     QQuickItem *card = show(Post::refFromJson(
         with(basePost(), {{"bg_css", "#ff0000"}, {"media", json::array({media("/media/a.png")})}})));
     QVERIFY(card);
-    QVERIFY(!shownNamed(card, "bgTextLabel"));
-    QQuickItem *text = shownNamed(card, "postText");
+    QVERIFY(!shownItem(card, "bgTextLabel"));
+    QQuickItem *text = shownItem(card, "postText");
     QVERIFY(text);
     QCOMPARE(text->property("maxLines").toInt(), 12);
   }
@@ -513,7 +439,7 @@ private slots:
   void theThreadShowsTheWholeText() {
     QQuickItem *card = show(Post::refFromJson(basePost()), true);
     QVERIFY(card);
-    QVERIFY(shownNamed(card, "postText")->property("maxLines").toInt() > 1000);
+    QVERIFY(shownItem(card, "postText")->property("maxLines").toInt() > 1000);
   }
 
   void textIsNeverMarkup() {
@@ -536,19 +462,19 @@ private slots:
     QVERIFY(texts.contains("✓ Coffee"));
     QVERIFY(texts.contains("Tea"));
     QVERIFY(texts.contains("2 votes · Tap your answer again to take your vote back"));
-    QQuickItem *tea = shownNamed(card, "poll-11");
-    QQuickItem *coffee = shownNamed(card, "poll-12");
-    QCOMPARE(named(tea, "pollBar").value(0)->width(), tea->width());
-    QCOMPARE(named(coffee, "pollBar").value(0)->width(), 0.0);
-    QVERIFY(shownNamed(tea, "pollPct"));
+    QQuickItem *tea = shownItem(card, "poll-11");
+    QQuickItem *coffee = shownItem(card, "poll-12");
+    QCOMPARE(itemsNamed(tea, "pollBar").value(0)->width(), tea->width());
+    QCOMPARE(itemsNamed(coffee, "pollBar").value(0)->width(), 0.0);
+    QVERIFY(shownItem(tea, "pollPct"));
   }
 
   void pollBeforeAVoteShowsNoResults() {
     const json poll{{"total", 0}, {"mine", 0}, {"options", json::array({{{"id", 1}, {"text", "Yes"}, {"pct", 40}}})}};
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"poll", poll}})));
     QVERIFY(card);
-    QVERIFY(!shownNamed(card, "pollBar"));
-    QVERIFY(!shownNamed(card, "pollPct"));
+    QVERIFY(!shownItem(card, "pollBar"));
+    QVERIFY(!shownItem(card, "pollPct"));
     QVERIFY(shownTexts(card).contains("0 votes · Choose an answer to see the results"));
   }
 
@@ -579,7 +505,7 @@ private slots:
     const PostRef post = Post::refFromJson(with(basePost(), {{"reactions", reactions(1, {"love"}, mine.toUtf8())}}));
     QQuickItem *card = show(post);
     QVERIFY(card);
-    click(shownNamed(card, "reactButton"));
+    click(shownItem(card, "reactButton"));
     QVERIFY(server->waitForRequests(1));
     QVERIFY((server->last().json() == json{{"kind", sent.toStdString()}}));
     QTRY_COMPARE(post->reactions.mine, QString("like"));
@@ -608,16 +534,16 @@ private slots:
     const json poll{{"total", 0}, {"mine", 0}, {"options", json::array({{{"id", 1}, {"text", "Yes"}}})}};
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"poll", poll}})));
     QVERIFY(card);
-    QQuickItem *button = shownNamed(card, "reactButton");
+    QQuickItem *button = shownItem(card, "reactButton");
     click(button);
     QTRY_VERIFY(stateOf(card)->busy());
     click(button);
-    click(shownNamed(card, "poll-1"));
+    click(shownItem(card, "poll-1"));
     QVERIFY(button->isEnabled());
     QTRY_VERIFY(!stateOf(card)->busy());
     QTest::qWait(50);
     QCOMPARE(server->requests().size(), 1);
-    click(shownNamed(card, "poll-1"));
+    click(shownItem(card, "poll-1"));
     QVERIFY(server->waitForRequests(2));
     QCOMPARE(server->last().path, QByteArray("/api/v1/pelora/p/7/vote"));
   }
@@ -668,11 +594,11 @@ private slots:
     QQuickItem *card = show(post);
     QVERIFY(card);
     QSignalSpy changed(card, SIGNAL(changed()));
-    click(shownNamed(card, "poll-1"));
+    click(shownItem(card, "poll-1"));
     QVERIFY(server->waitForRequests(1));
     QVERIFY((server->last().json() == json{{"option", 1}}));
     QTRY_VERIFY(pollShown ? post->poll->mine == 1 : !post->poll);
-    QTRY_COMPARE(bool(shownNamed(card, "poll-1")), pollShown);
+    QTRY_COMPARE(bool(shownItem(card, "poll-1")), pollShown);
     if (pollShown)
       QVERIFY(shownTexts(card).contains("✓ Yes"));
     QCOMPARE(changed.count(), 0);
@@ -770,9 +696,9 @@ private slots:
   void menuShowsItsEntries() {
     QQuickItem *card = show(Post::refFromJson(basePost()));
     QVERIFY(card);
-    click(shownNamed(card, "menuButton"));
+    click(shownItem(card, "menuButton"));
     QQuickItem *entry = nullptr;
-    QTRY_VERIFY((entry = shownNamed(view->contentItem(), "menu-report")));
+    QTRY_VERIFY((entry = shownItem(view->contentItem(), "menu-report")));
     QCOMPARE(entry->property("text").toString(), QString("Report"));
   }
 
@@ -781,9 +707,9 @@ private slots:
     server->replyJson("POST", "/api/v1/pelora/p/7/react", {{"reactions", reactions(1, {"haha"}, "haha")}});
     QQuickItem *card = show(Post::refFromJson(basePost()));
     QVERIFY(card);
-    click(shownNamed(card, "pickButton"));
+    click(shownItem(card, "pickButton"));
     QQuickItem *haha = nullptr;
-    QTRY_VERIFY((haha = shownNamed(view->contentItem(), "pick-haha")));
+    QTRY_VERIFY((haha = shownItem(view->contentItem(), "pick-haha")));
     QTRY_COMPARE(haha->mapToScene(QPointF(0, 0)).y() + haha->height() <= view->height(), true);
     QTest::qWait(400); // the sheet slides in
     click(haha);
@@ -877,7 +803,7 @@ private slots:
     QQuickItem *card = show(Post::refFromJson(basePost()));
     QVERIFY(card);
     QSignalSpy gone(card, SIGNAL(gone()));
-    click(shownNamed(card, "postText"));
+    click(shownItem(card, "postText"));
     QVERIFY(closePushed("PostScreen", QString("deleted")));
     QCOMPARE(pushes.last().properties.value("postId").toLongLong(), qint64(7));
     QTRY_COMPARE(gone.count(), 1);
@@ -912,7 +838,7 @@ private slots:
   void inTheThreadTheBodyDoesNotOpenIt() {
     QQuickItem *card = show(Post::refFromJson(basePost()), true);
     QVERIFY(card);
-    click(shownNamed(card, "postText"));
+    click(shownItem(card, "postText"));
     QTest::qWait(100);
     QVERIFY(pushes.isEmpty());
   }
@@ -920,7 +846,7 @@ private slots:
   void commentOpensTheThreadOrTellsTheOwner() {
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"comments", 2}})));
     QVERIFY(card);
-    click(shownNamed(card, "commentButton"));
+    click(shownItem(card, "commentButton"));
     QTRY_COMPARE(pushes.size(), 1);
     QCOMPARE(pushes.last().screen, QString("PostScreen"));
     Nav::instance()->answer(pushes.last().request, QString("deleted"));
@@ -928,8 +854,8 @@ private slots:
     QVERIFY(head);
     head->setProperty("handlesComment", true);
     QSignalSpy comment(head, SIGNAL(comment()));
-    click(shownNamed(head, "commentButton"));
-    click(shownNamed(head, "commentsCount"));
+    click(shownItem(head, "commentButton"));
+    click(shownItem(head, "commentsCount"));
     QTRY_COMPARE(comment.count(), 2);
     QCOMPARE(pushes.size(), 1);
   }
@@ -947,7 +873,7 @@ private slots:
     const PostRef post = Post::refFromJson(with(basePost(), {{"kind", "share"}, {"shares", 2}}));
     QQuickItem *card = show(post);
     QVERIFY(card);
-    click(shownNamed(card, "shareButton"));
+    click(shownItem(card, "shareButton"));
     QVERIFY(closePushed("ComposeScreen", result));
     QCOMPARE(postFromVariant(pushes.last().properties.value("share")), post);
     QTRY_COMPARE(post->shares, shares);
@@ -959,7 +885,7 @@ private slots:
   void aPostThatCannotBeSharedOpensNothing() {
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"can_share", false}})));
     QVERIFY(card);
-    click(shownNamed(card, "shareButton"));
+    click(shownItem(card, "shareButton"));
     QTest::qWait(100);
     QVERIFY(pushes.isEmpty());
   }
@@ -1005,7 +931,7 @@ private slots:
                                                   {"statusLine", "GuardScreen"},  {"reactionsLine", "ReactionsScreen"},
                                                   {"sharedBox", "PostScreen"}};
     for (const auto &[part, screen] : taps) {
-      click(shownNamed(card, part));
+      click(shownItem(card, part));
       QTRY_VERIFY2(!pushes.isEmpty() && pushes.last().screen == screen, qPrintable(part));
       Nav::instance()->answer(pushes.last().request, QVariant());
     }
@@ -1028,11 +954,11 @@ private slots:
     if (opened.startsWith('/'))
       opened.prepend(server->base());
     launched.clear();
-    setChannelSend(&launcherSend);
+    setChannelSend(&recordLaunch);
     QQuickItem *card = show(Post::refFromJson(
         with(basePost(), {{"card", {{"kind", "link"}, {"url", url.toStdString()}, {"title", "Menu"}}}})));
     QVERIFY(card);
-    click(shownNamed(card, "linkCard"));
+    click(shownItem(card, "linkCard"));
     QTRY_COMPARE(launched, QStringList{opened});
     setChannelSend(nullptr);
     QVERIFY(pushes.isEmpty());

@@ -1,33 +1,22 @@
 // The home shell in the root frame against the test server: what moves where at the two
 // widths, badges, the language menu, the "More" menu with sign-out, tab reloads, the start work.
-#include "api/api.h"
-#include "api/pelora_service.h"
 #include "home_shell.h"
-#include "i18n/i18n.h"
-#include "nav.h"
-#include "pelora_app.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 #include "store/settings_store.h"
 #include "theme.h"
 
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
-
-#include <memory>
 
 namespace {
 
@@ -61,16 +50,10 @@ const nlohmann::json allAccepted = {{"platform", {{"accepted", true}}}, {"social
 
 } // namespace
 
-class TestHomeShell : public QObject {
+class TestHomeShell : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> pelora;
-  std::unique_ptr<QQuickView> view;
 
   QQuickItem *shell() { return item("homeShell"); }
   HomeShellState *state() { return shell()->property("shellState").value<HomeShellState *>(); }
@@ -88,13 +71,7 @@ class TestHomeShell : public QObject {
 
   // The root frame with the signed-in user's shell, `width` wide.
   bool load(int width, int height = 700) {
-    view.reset(new QQuickView);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), pelora.get());
-    view->resize(width, height);
-    view->setSource(QUrl("qrc:/Pelora/Main.qml"));
-    view->show();
-    return view->status() == QQuickView::Ready && QTest::qWaitForWindowExposed(view.get()) &&
+    return loadScreen(QUrl("qrc:/Pelora/Main.qml"), width, height) &&
            QTest::qWaitFor([this] { return shell() != nullptr; });
   }
 
@@ -118,14 +95,6 @@ class TestHomeShell : public QObject {
     for (const QVariant &entry : state()->moreEntries())
       values << entry.toMap().value("value").toString();
     return values;
-  }
-
-  QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) {
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server->requests())
-      if (request.method == method && request.path == path)
-        found << request;
-    return found;
   }
 
   // The screen a pushed page shows: a built screen by its type, a plain page by the screen it stands for.
@@ -154,9 +123,7 @@ class TestHomeShell : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
+    prepareScreenRun(dir);
   }
 
   void init() {
@@ -164,7 +131,7 @@ private slots:
     QFile::remove(dir.filePath("settings.ini"));
     i18n::setLang("en");
     HudTheme::instance()->setDark(true);
-    server.reset(new TestServer);
+    reset();
     server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});
     server->replyJson("GET", "/legal/api/status", allAccepted);
     server->replyJson("GET", "/api/v1/pelora/badges", {{"notices", 0}, {"requests", 0}});
@@ -172,17 +139,13 @@ private slots:
     server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
     // The Notifications tab is the real screen: no notices.
     server->replyJson("GET", "/api/v1/pelora/notifications", {{"items", nlohmann::json::array()}});
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
-    service.reset(new PeloraService(api.get()));
-    pelora.reset(new PeloraState(service.get()));
     QCoro::waitFor(session->init());
     QCoro::waitFor(session->login("asha", "pw"));
     QVERIFY(session->signedIn());
   }
 
   void cleanup() {
-    view.reset();
+    clear();
     i18n::setLang("en");
   }
 
