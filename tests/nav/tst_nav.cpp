@@ -1,46 +1,25 @@
 // The navigation and feedback helpers with the root's host loaded offscreen: the error
 // presenter, snack bars, the yes/no dialog, the page stack and its openers, and the wiring
 // records of ads, business rows and the moderation screen.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "channels.h"
-#include "i18n/i18n.h"
 #include "legal/zoru_legal_rules.h"
-#include "nav.h"
 #include "nav_calls.h"
-#include "pelora_app.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 #include "widgets/pickers.h"
 
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 namespace {
 
 const QString noConnection = "Could not reach the server. Check your internet connection.";
-
-// The URL launcher as the application sees it: records each address and answers `launches`.
-QStringList launched;
-bool launches = true;
-void launcherSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
-  launched << QString::fromStdString(nlohmann::json::parse(message)["args"]["url"].get<std::string>());
-  onReply(launches ? R"({"result": true})" : R"({"result": false})", user);
-}
 
 // The task's result once it finished; a task that never finishes ends the run instead of hanging it.
 template <typename T> T finished(QCoro::Task<T> &task) {
@@ -62,17 +41,10 @@ std::exception_ptr errorOf(int status, const QString &message, const QString &co
 
 } // namespace
 
-class TestNav : public QObject {
+class TestNav : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> state;
-  std::unique_ptr<QQuickView> view;
-  QStringList toasts;
   QPair<QUrl, QVariantMap> lastPush; // the page and properties of the last push
   QList<std::tuple<QString, QString, QVariantMap>> suiteOpens;
   bool suiteOpens_ok = false;
@@ -131,15 +103,10 @@ class TestNav : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
-    QFile host(dir.filePath("Host.qml"));
-    QVERIFY(host.open(QIODevice::WriteOnly));
-    host.write("import QtQuick\nimport Pelora\nNavHost { home: Item { objectName: \"home\" } }\n");
+    prepareScreenRun(dir);
+    QVERIFY(writeNavHost(dir.filePath("Host.qml")));
     connect(Nav::instance(), &Nav::pushRequested, this,
             [this](int, const QUrl &page, const QVariantMap &properties) { lastPush = {page, properties}; });
-    connect(Nav::instance(), &Nav::toastRequested, this, [this](const QString &text) { toasts << text; });
     nav::setSuiteAppOpener([this](QString app, QString action, QVariantMap params) -> QCoro::Task<bool> {
       suiteOpens.append({app, action, params});
       co_return suiteOpens_ok;
@@ -149,36 +116,19 @@ private slots:
   void init() {
     failOnAnyWarning();
     i18n::setLang("en");
-    toasts.clear();
     launched.clear();
     launches = true;
     suiteOpens.clear();
     suiteOpens_ok = false;
-    setChannelSend(&launcherSend);
-    server.reset(new TestServer);
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
+    setChannelSend(&recordLaunch);
+    reset();
     QCoro::waitFor(session->init());
-    service.reset(new PeloraService(api.get()));
-    state.reset(new PeloraState(service.get()));
-
-    view.reset(new QQuickView);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), state.get());
-    view->resize(800, 600);
-    view->setSource(QUrl::fromLocalFile(dir.filePath("Host.qml")));
-    QCOMPARE(view->status(), QQuickView::Ready);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(loadScreen(QUrl::fromLocalFile(dir.filePath("Host.qml")), 800, 600));
     QCOMPARE(depth(), 1);
   }
 
   void cleanup() {
-    view.reset();
-    state.reset();
-    service.reset();
-    session.reset();
-    api.reset();
+    clear();
     setChannelSend(nullptr);
   }
 

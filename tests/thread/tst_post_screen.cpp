@@ -2,28 +2,18 @@
 // inside the root's NavHost: first load, an empty thread, a failed first load, comments and
 // replies, comment reactions written into the shared Comment, deleting one's own comment,
 // reporting another's, and what the page shows after each request's success and failure.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "i18n/i18n.h"
 #include "legal/zoru_legal_report.h"
-#include "nav.h"
-#include "pelora_app.h"
 #include "screens/post_screen.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 
 #include "closed_port.h"
 #include "qml_items.h"
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,19 +93,12 @@ QString commentKey(qint64 id) { return QStringLiteral("comment-") + QString::num
 
 } // namespace
 
-class TestPostScreen : public QObject {
+class TestPostScreen : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> state;
   std::unique_ptr<Api> offlineApi; // a server that cannot be reached
   std::unique_ptr<PeloraService> offlineService;
-  std::unique_ptr<QQuickView> view;
-  QStringList toasts;
   std::optional<bool> closedDeleted; // what nav::openPost gave once the page closed
   int opened = 0;
 
@@ -127,18 +110,10 @@ class TestPostScreen : public QObject {
   }
   PostScreenState *threadState() const { return page()->property("threadState").value<PostScreenState *>(); }
 
-  QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const {
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server->requests())
-      if (request.method == method && request.path == path)
-        found << request;
-    return found;
-  }
-
   // The signed-in viewer's option record, as the gate loads it.
   void loadMeta() {
-    state->signedIn("asha");
-    QTRY_VERIFY(state->meta().has_value());
+    pelora->signedIn("asha");
+    QTRY_VERIFY(pelora->meta().has_value());
   }
 
   // Opens the page for post 7 through the opener the post cards use.
@@ -229,49 +204,29 @@ class TestPostScreen : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
-    QFile host(dir.filePath("Host.qml"));
-    QVERIFY(host.open(QIODevice::WriteOnly));
-    host.write("import QtQuick\nimport Pelora\nNavHost { home: Item { objectName: \"home\" } }\n");
-    connect(Nav::instance(), &Nav::toastRequested, this, [this](const QString &text) { toasts << text; });
+    prepareScreenRun(dir);
+    QVERIFY(writeNavHost(dir.filePath("Host.qml")));
     nav::setReportSheet(&reportWithSheet); // as the root does
   }
 
   void init() {
     failOnAnyWarning();
     i18n::setLang("en");
-    toasts.clear();
     closedDeleted.reset();
     ++opened;
-    server.reset(new TestServer);
+    reset();
     server->replyJson("GET", threadPath, threadJson());
     server->replyJson("GET", "/api/v1/pelora/meta", metaRecord());
     server->replyJson("GET", "/api/v1/pelora/badges", {{"notices", 0}, {"requests", 0}});
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
-    service.reset(new PeloraService(api.get()));
-    state.reset(new PeloraState(service.get()));
-
-    view.reset(new QQuickView);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), state.get());
-    view->resize(720, 1400);
-    view->setSource(QUrl::fromLocalFile(dir.filePath("Host.qml")));
-    QCOMPARE(view->status(), QQuickView::Ready);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(loadScreen(QUrl::fromLocalFile(dir.filePath("Host.qml")), 720, 1400));
   }
 
   void cleanup() {
     view.reset();
-    state.reset();
+    pelora.reset(); // may be the one over the offline service
     offlineService.reset();
     offlineApi.reset();
-    service.reset();
-    session.reset();
-    api.reset();
+    clear();
   }
 
   // --- loading
@@ -376,7 +331,7 @@ private slots:
       offlineService.reset(new PeloraService(offlineApi.get()));
       auto offline = std::make_unique<PeloraState>(offlineService.get());
       view->rootContext()->setContextProperty("peloraState", offline.get());
-      state = std::move(offline);
+      pelora = std::move(offline);
     } else {
       server->reply("GET", threadPath, CannedReply::raw(body, status));
     }
