@@ -112,7 +112,16 @@ public:
     return buffer;
   }
 
+  // Also called instead of insert() when a reply being kept fails half-way: its buffer goes too.
   bool remove(const QUrl &url) override {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it.value().url() != url) {
+        ++it;
+        continue;
+      }
+      it.key()->deleteLater();
+      it = pending_.erase(it);
+    }
     PictureStore::instance().remove(url);
     return true;
   }
