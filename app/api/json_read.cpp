@@ -31,18 +31,6 @@ const Json &emptyList()
   throw ReadError("\"" + std::string(key) + "\" is not " + wanted);
 }
 
-int digitValue(QChar c, bool hex)
-{
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9')
-    return u - '0';
-  if (hex && u >= 'a' && u <= 'f')
-    return u - 'a' + 10;
-  if (hex && u >= 'A' && u <= 'F')
-    return u - 'A' + 10;
-  return -1;
-}
-
 } // namespace
 
 bool nestedDeeperThan(const Json &v, int levels)
@@ -89,6 +77,18 @@ QString textOr(const Json &obj, std::string_view key, const QString &fallback)
 {
   const Json &v = field(obj, key);
   return v.is_null() ? fallback : text(v);
+}
+
+int digitValue(QChar c, bool hex)
+{
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9')
+    return u - '0';
+  if (hex && u >= 'a' && u <= 'f')
+    return u - 'a' + 10;
+  if (hex && u >= 'A' && u <= 'F')
+    return u - 'A' + 10;
+  return -1;
 }
 
 std::optional<qint64> parseInteger(std::string_view raw)
@@ -196,6 +196,16 @@ const Json &requiredObject(const Json &obj, std::string_view key)
   if (!v.is_object())
     fail(key, "an object");
   return v;
+}
+
+QMap<QString, QString> textMap(const Json &obj)
+{
+  QMap<QString, QString> out;
+  if (!obj.is_object())
+    return out;
+  for (const auto &[key, value] : obj.items())
+    out.insert(QString::fromStdString(key), text(value));
+  return out;
 }
 
 const Json &strictList(const Json &obj, std::string_view key)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,8 @@ qint64 integer(const Json &obj, std::string_view key);
 std::optional<qint64> optInteger(const Json &obj, std::string_view key);
 // The integer of a text (used by integer() for texts); nullopt when it does not parse.
 std::optional<qint64> parseInteger(std::string_view text);
+// The value of a decimal digit (with hex, of a hexadecimal digit in either case), or -1.
+int digitValue(QChar c, bool hex);
 
 // Flag of the shared records: JSON true, a number equal to 1, or the exact text "true".
 bool flag(const Json &v);
@@ -52,6 +55,9 @@ bool trueOnly(const Json &obj, std::string_view key);
 const Json &object(const Json &obj, std::string_view key);
 // A required object: anything but an object (absent and null too) throws ReadError.
 const Json &requiredObject(const Json &obj, std::string_view key);
+
+// Each member of an object read as text(); an empty map for anything but an object.
+QMap<QString, QString> textMap(const Json &obj);
 
 // List or null: a list → itself; absent or null → an empty list; another type throws.
 const Json &strictList(const Json &obj, std::string_view key);

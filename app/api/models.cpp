@@ -4,8 +4,8 @@
 
 using namespace tolerant;
 
-// Records with a field named "text" are read by free functions (readPost …), where
-// that field does not hide tolerant::text.
+// In the readers of records with a member named "text", that member hides tolerant::text:
+// they name it with a using-declaration of their own.
 
 Person Person::fromJson(const Json &obj)
 {
@@ -37,22 +37,14 @@ Reactions Reactions::fromJson(const Json &v)
   return r;
 }
 
-namespace {
-
-PollOption readPollOption(const Json &obj)
+PollOption PollOption::fromJson(const Json &obj)
 {
+  using tolerant::text;
   PollOption o;
   o.id = integer(obj, "id");
   o.pct = integer(obj, "pct");
   o.text = text(obj, "text");
   return o;
-}
-
-} // namespace
-
-PollOption PollOption::fromJson(const Json &obj)
-{
-  return readPollOption(obj);
 }
 
 std::optional<Poll> Poll::fromJson(const Json &v)
@@ -110,10 +102,9 @@ std::optional<LinkCard> LinkCard::fromJson(const Json &v)
   return c;
 }
 
-namespace {
-
-std::optional<SharedPost> readSharedPost(const Json &v)
+std::optional<SharedPost> SharedPost::fromJson(const Json &v)
 {
+  using tolerant::text;
   if (!v.is_object())
     return std::nullopt;
   SharedPost s;
@@ -128,17 +119,9 @@ std::optional<SharedPost> readSharedPost(const Json &v)
   return s;
 }
 
-} // namespace
-
-std::optional<SharedPost> SharedPost::fromJson(const Json &v)
+Post Post::fromJson(const Json &obj)
 {
-  return readSharedPost(v);
-}
-
-namespace {
-
-Post readPost(const Json &obj)
-{
+  using tolerant::text;
   Post p;
   p.id = integer(obj, "id");
   p.owner = Person::fromJson(object(obj, "owner"));
@@ -178,13 +161,6 @@ Post readPost(const Json &obj)
   p.shares = integer(obj, "shares");
   p.yearsAgo = integer(obj, "years_ago");
   return p;
-}
-
-} // namespace
-
-Post Post::fromJson(const Json &obj)
-{
-  return readPost(obj);
 }
 
 PostRef Post::refFromJson(const Json &obj)
@@ -260,10 +236,9 @@ void Comment::setReactions(Reactions value)
   emit RecordHub::instance()->commentChanged(this);
 }
 
-namespace {
-
-Notice readNotice(const Json &obj)
+Notice Notice::fromJson(const Json &obj)
 {
+  using tolerant::text;
   Notice n;
   n.actor = Person::fromJson(object(obj, "actor"));
   n.kind = text(obj, "kind");
@@ -274,13 +249,6 @@ Notice readNotice(const Json &obj)
   n.groupId = optInteger(obj, "group_id");
   n.read = flag(obj, "read");
   return n;
-}
-
-} // namespace
-
-Notice Notice::fromJson(const Json &obj)
-{
-  return readNotice(obj);
 }
 
 bool Group::isMember() const
@@ -334,18 +302,6 @@ namespace models {
 
 namespace {
 
-int hexDigit(QChar c)
-{
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9')
-    return u - '0';
-  if (u >= 'a' && u <= 'f')
-    return u - 'a' + 10;
-  if (u >= 'A' && u <= 'F')
-    return u - 'A' + 10;
-  return -1;
-}
-
 // The six hex digits after css[at] as a number, or -1.
 int rgbAt(const QString &css, qsizetype at)
 {
@@ -353,7 +309,7 @@ int rgbAt(const QString &css, qsizetype at)
     return -1;
   int rgb = 0;
   for (qsizetype i = at + 1; i < at + 7; ++i) {
-    const int d = hexDigit(css[i]);
+    const int d = digitValue(css[i], true);
     if (d < 0)
       return -1;
     rgb = rgb * 16 + d;
@@ -448,8 +404,7 @@ Meta Meta::fromJson(const Json &obj)
   m.birthdayShow = choices(field(obj, "birthday_show"));
   m.backgrounds = listOf<Background>(obj, "backgrounds");
   m.bgMaxChars = orDefault(integer(obj, "bg_max_chars"), defaultBgMaxChars);
-  for (const auto &[key, value] : object(obj, "card_kinds").items())
-    m.cardKinds.insert(QString::fromStdString(key), text(value));
+  m.cardKinds = textMap(object(obj, "card_kinds"));
   m.pollMax = orDefault(integer(obj, "poll_max"), defaultPollMax);
   m.flierShapes = choices(field(obj, "flier_shapes"));
   m.flierDecor = choices(field(obj, "flier_decor"));

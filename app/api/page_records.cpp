@@ -73,18 +73,6 @@ LifeEvent LifeEvent::fromJson(const Json &obj)
   return e;
 }
 
-namespace {
-
-QMap<QString, QString> textMap(const Json &obj)
-{
-  QMap<QString, QString> out;
-  for (const auto &[key, value] : obj.items())
-    out.insert(QString::fromStdString(key), text(value));
-  return out;
-}
-
-} // namespace
-
 ProfileData ProfileData::fromJson(const Json &obj)
 {
   ProfileData p;
