@@ -2,29 +2,20 @@
 // server, each screen loaded offscreen with QML warnings failing the test: first load,
 // empty and failed loads, what each action sends and shows, the saved list's one older
 // page at a time and its stale pages.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "i18n/i18n.h"
-#include "nav.h"
-#include "pelora_app.h"
 #include "screens/memories_screen.h"
 #include "screens/notifications_screen.h"
 #include "screens/reactions_screen.h"
 #include "screens/saved_screen.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
 #include "widgets/post_card.h"
 
 #include "qml_items.h"
 #include "qml_load.h"
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,31 +142,18 @@ struct Opened {
   bool built = true; // its own file, not the placeholder page of a screen not built yet
 };
 
-// The run every test class shares: a test server, the shared objects over it, a view for
-// the screen, and stand-ins for the root's host that record snack bars and opened screens.
-class Harness {
+// The run every test class shares: the screen fixture and a stand-in for the root's host that
+// records opened screens.
+class Harness : public ScreenFixture {
 public:
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<PeloraService> service;
-  std::unique_ptr<PeloraState> pelora;
-  std::unique_ptr<QQuickView> view;
-  QStringList toasts;
   QList<Opened> opened;
 
   void start() {
     failOnAnyWarning();
     i18n::setLang("en");
-    server.reset(new TestServer);
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
-    service.reset(new PeloraService(api.get()));
-    pelora.reset(new PeloraState(service.get()));
-    toasts.clear();
+    reset();
     opened.clear();
     Nav *hub = Nav::instance();
-    links << QObject::connect(hub, &Nav::toastRequested, [this](const QString &text) { toasts << text; });
     links << QObject::connect(hub, &Nav::pushRequested,
                               [this](int request, const QUrl &page, const QVariantMap &properties, bool) {
                                 opened << openedFrom(page, properties);
@@ -188,22 +166,10 @@ public:
     for (const auto &link : links)
       QObject::disconnect(link);
     links.clear();
-    pelora.reset();
-    service.reset();
-    session.reset();
-    api.reset();
-    server.reset();
+    clear();
   }
 
-  QQuickItem *load(const QByteArray &qml) {
-    view.reset(new QQuickView);
-    PeloraApp::prepareEngine(view->engine(), session.get(), pelora.get());
-    view->resize(760, 1000);
-    view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
-      return nullptr;
-    return loadQmlItem(view.get(), qml);
-  }
+  QQuickItem *load(const QByteArray &qml) { return openView(760, 1000) ? loadQmlItem(view.get(), qml) : nullptr; }
 
   void click(QQuickItem *item) { QVERIFY(clickItem(item)); }
 
@@ -849,9 +815,7 @@ private slots:
 int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
-  qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-  QQuickStyle::setStyle("Material");
-  i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
+  prepareScreenRun(dir);
   int failed = 0;
   TestNotifications notifications;
   failed += QTest::qExec(&notifications, argc, argv);

@@ -1,46 +1,27 @@
 // The login screen against the test server: both steps, errors, double taps, focus and layout.
-#include "api/api.h"
-#include "i18n/i18n.h"
-#include "pelora_app.h"
 #include "screens/login_screen.h"
-#include "store/credential_store.h"
-#include "store/session.h"
 
 #include "qml_warnings.h"
-#include "test_server.h"
+#include "screen_fixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-class TestLoginScreen : public QObject {
+class TestLoginScreen : public QObject, ScreenFixture {
   Q_OBJECT
 
   QTemporaryDir dir;
-  std::unique_ptr<TestServer> server;
-  std::unique_ptr<Api> api;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<QQuickView> view;
 
   LoginScreenState *form() { return view->rootObject()->property("formState").value<LoginScreenState *>(); }
   QQuickItem *item(const char *name) { return view->rootObject()->findChild<QQuickItem *>(name); }
 
   void load(int width = 1000, int height = 700) {
-    view.reset(new QQuickView);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    PeloraApp::prepareEngine(view->engine(), session.get());
-    view->resize(width, height);
-    view->setSource(QUrl("qrc:/Pelora/screens/LoginScreen.qml"));
-    QCOMPARE(view->status(), QQuickView::Ready);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(loadScreen(QUrl("qrc:/Pelora/screens/LoginScreen.qml"), width, height));
   }
 
   void fill(const QString &user, const QString &password) {
@@ -50,22 +31,18 @@ class TestLoginScreen : public QObject {
 
 private slots:
   void initTestCase() {
-    qputenv("PELORA_SETTINGS_FILE", dir.filePath("settings.ini").toUtf8());
-    QQuickStyle::setStyle("Material");
-    i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + "/bundle");
+    prepareScreenRun(dir);
   }
 
   void init() {
     failOnAnyWarning();
     QFile::remove(dir.filePath("settings.ini"));
     i18n::setLang("en");
-    server.reset(new TestServer);
-    api.reset(new Api(server->base()));
-    session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
+    reset();
     QCoro::waitFor(session->init());
   }
 
-  void cleanup() { view.reset(); }
+  void cleanup() { clear(); }
 
   void firstStepSignsIn() {
     server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});
