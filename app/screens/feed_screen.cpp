@@ -47,7 +47,7 @@ void FeedScreenState::showRows() { items_->setItems(mixAds(posts_.value_or(QList
 
 QCoro::Task<> FeedScreenState::reload() {
   QPointer<FeedScreenState> self(this);
-  startRun(); // an older page asked for before now is stale
+  dropOlderPage(); // an older page asked for before now is stale
   ++reloadsRunning_;
   emit changed();
   std::exception_ptr failure;
@@ -83,26 +83,10 @@ void FeedScreenState::takeFirstPage(const FeedPage &page) {
 }
 
 QCoro::Task<> FeedScreenState::older() {
-  if (loadingOlder_ || more_ == 0)
+  if (more_ == 0)
     co_return;
-  QPointer<FeedScreenState> self(this);
-  const quint64 asked = currentRun();
-  loadingOlder_ = true;
-  emit changed();
-  std::exception_ptr failure;
-  try {
-    const FeedPage page = co_await service()->feed(more_);
-    if (self && isLatest(asked))
-      appendOlderPage(page);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self)
-    co_return;
-  loadingOlder_ = false;
-  emit changed();
-  if (failure)
-    co_await nav::showApiError(this, failure);
+  co_await loadOlder([this] { return service()->feed(more_); },
+                     [this](const FeedPage &page) { appendOlderPage(page); }, [this] { emit changed(); });
 }
 
 void FeedScreenState::appendOlderPage(const FeedPage &page) {

@@ -58,7 +58,6 @@ public:
   bool empty() const { return posts_ && posts_->isEmpty(); }
   bool failed() const { return !posts_ && error_; }
   bool reloading() const { return reloadsRunning_ > 0; }
-  bool loadingOlder() const { return loadingOlder_; }
   qint64 more() const { return more_; }
   qint64 memories() const { return memories_; }
   QVariantList birthdayRows() const;
@@ -96,7 +95,6 @@ private:
   QList<StoryRing> stories_;
   qint64 more_ = 0;
   qint64 memories_ = 0;
-  bool loadingOlder_ = false;
   int reloadsRunning_ = 0;
   std::exception_ptr error_;
 };

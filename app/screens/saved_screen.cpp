@@ -13,13 +13,13 @@ void SavedScreenState::showPage(const QList<PostRef> &posts, qint64 cursor) {
 QCoro::Task<> SavedScreenState::reload() {
   QPointer<SavedScreenState> self(this);
   const quint64 run = startRun();
-  ++shownList_; // an older page on its way belongs to the list this reload replaces
+  dropOlderPage(); // an older page on its way belongs to the list this reload replaces
   reloadStarted();
   std::exception_ptr failure;
   try {
     const PostsPage page = co_await service()->saved(0);
     if (self && self->isLatest(run)) {
-      ++shownList_;
+      dropOlderPage();
       showPage(page.posts, page.more);
     }
   } catch (...) {
@@ -36,24 +36,9 @@ QCoro::Task<> SavedScreenState::reload() {
 }
 
 QCoro::Task<> SavedScreenState::older() {
-  if (loadingOlder_ || cursor_ <= 0 || !loaded())
+  if (cursor_ <= 0 || !loaded())
     co_return;
-  QPointer<SavedScreenState> self(this);
-  const quint64 list = shownList_;
-  loadingOlder_ = true;
-  emit changed();
-  std::exception_ptr failure;
-  try {
-    const PostsPage page = co_await service()->saved(cursor_);
-    if (self && self->shownList_ == list)
-      showPage(shown() + page.posts, page.more);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self)
-    co_return;
-  loadingOlder_ = false;
-  emit changed();
-  if (failure)
-    co_await nav::showApiError(this, failure);
+  co_await loadOlder([this] { return service()->saved(cursor_); },
+                     [this](const PostsPage &page) { showPage(shown() + page.posts, page.more); },
+                     [this] { emit changed(); });
 }

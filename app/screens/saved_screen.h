@@ -24,7 +24,6 @@ class SavedScreenState : public PostsScreenState {
 public:
   using PostsScreenState::PostsScreenState;
 
-  bool loadingOlder() const { return loadingOlder_; }
   qint64 cursor() const { return cursor_; }
 
   // The first page, in place of everything shown.
@@ -37,6 +36,4 @@ private:
   void showPage(const QList<PostRef> &posts, qint64 cursor);
 
   qint64 cursor_ = 0;
-  bool loadingOlder_ = false;
-  quint64 shownList_ = 0; // counts the lists shown: an older page extends only the one it was asked for
 };

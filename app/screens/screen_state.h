@@ -1,12 +1,19 @@
 // What every list screen's state shares: the per-user state it reads the service from
-// (QML: `pelora: peloraState`), and the count of loads that makes late replies stale.
+// (QML: `pelora: peloraState`), the count of loads that makes late replies stale, and
+// older pages asked for one at a time.
 #pragma once
 
+#include "nav.h"
 #include "store/pelora_state.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
 
 class PeloraService;
 
@@ -21,6 +28,9 @@ public:
   PeloraState *pelora() const { return pelora_; }
   void setPelora(PeloraState *pelora);
 
+  // An older page is on its way.
+  bool loadingOlder() const { return loadingOlder_; }
+
 signals:
   void peloraChanged();
 
@@ -31,9 +41,42 @@ protected:
   // A load starting now; a reply belongs to what is shown only while `isLatest(run)`.
   quint64 startRun() { return ++runs_; }
   bool isLatest(quint64 run) const { return run == runs_; }
-  quint64 currentRun() const { return runs_; }
+
+  // The next older page: nothing while one is on its way. `fetch()` asks for it and
+  // `append(page)` takes it unless dropOlderPage() was called since; `changed()` tells of
+  // loadingOlder. A failure goes to the error presenter.
+  template <class Fetch, class Append>
+  QCoro::Task<> loadOlder(Fetch fetch, Append append, std::function<void()> changed);
+  // The list an older page on its way would extend is replaced: that page is dropped.
+  void dropOlderPage() { ++lists_; }
 
 private:
   QPointer<PeloraState> pelora_;
   quint64 runs_ = 0;
+  quint64 lists_ = 0; // counts dropOlderPage()
+  bool loadingOlder_ = false;
 };
+
+template <class Fetch, class Append>
+QCoro::Task<> ScreenState::loadOlder(Fetch fetch, Append append, std::function<void()> changed) {
+  if (loadingOlder_)
+    co_return;
+  QPointer<ScreenState> self(this);
+  const quint64 list = lists_;
+  loadingOlder_ = true;
+  changed();
+  std::exception_ptr failure;
+  try {
+    const auto page = co_await fetch();
+    if (self && lists_ == list)
+      append(page);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  loadingOlder_ = false;
+  changed();
+  if (failure)
+    co_await nav::showApiError(this, failure);
+}
