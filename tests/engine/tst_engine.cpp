@@ -1,6 +1,7 @@
 // The engine loads the application library, and plug-in channels answer as promised.
 #include "pelora_engine.h"
 #include "pelora_plugins.h"
+#include "url_sink.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -31,14 +32,6 @@ nlohmann::json send(const char *channel, const nlohmann::json &message) {
 }
 
 } // namespace
-
-class UrlSink : public QObject {
-  Q_OBJECT
-public:
-  QList<QUrl> opened;
-public slots:
-  void open(const QUrl &url) { opened.append(url); }
-};
 
 class TestEngine : public QObject {
   Q_OBJECT

@@ -2,12 +2,10 @@
 // the user's markup survives), and the QML part offscreen opening a tapped link through the
 // real URL-launching plug-in.
 #include "link/zoru_tap_text.h"
-#include "pelora_engine.h"
-#include "pelora_plugins.h"
 #include "qml_load.h"
 #include "qml_warnings.h"
+#include "url_sink.h"
 
-#include <QDesktopServices>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -37,20 +35,12 @@ QString describe(const Pieces &pieces) {
 
 } // namespace
 
-class UrlSink : public QObject {
-  Q_OBJECT
-public:
-  QList<QUrl> opened;
-public slots:
-  void open(const QUrl &url) { opened.append(url); }
-};
-
 class TestTapText : public QObject {
   Q_OBJECT
 
   QQuickView *view = nullptr;
-  UrlSink sink;
-  PeloraEngineRef engine = nullptr;
+  CaughtUrlLauncher launcher;
+  UrlSink &sink = launcher.sink;
 
   QQuickItem *load(const QByteArray &qml) { return loadQmlItem(view, qml); }
 
@@ -80,19 +70,12 @@ private slots:
     view->resize(420, 320);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
-    PeloraEngineSettings settings{};
-    settings.struct_size = sizeof settings;
-    engine = pelora_engine_create(&settings);
-    pelora_url_launcher_register(pelora_engine_registrar(engine, PELORA_URL_LAUNCHER_REGISTRAR));
-    for (const char *scheme : {"http", "https", "javascript", "ftp", "file"})
-      QDesktopServices::setUrlHandler(scheme, &sink, "open");
+    launcher.start({"http", "https", "javascript", "ftp", "file"});
   }
 
   void cleanupTestCase() {
     delete view;
-    for (const char *scheme : {"http", "https", "javascript", "ftp", "file"})
-      QDesktopServices::unsetUrlHandler(scheme);
-    pelora_engine_destroy(engine);
+    launcher.stop();
   }
 
   void init() {
