@@ -2,19 +2,18 @@
 // through the real URL-launching plug-in, and each part loaded offscreen with data.
 #include "api/api.h"
 #include "channels.h"
-#include "pelora_engine.h"
-#include "pelora_plugins.h"
 #include "pictures.h"
+#include "qml_items.h"
+#include "qml_load.h"
 #include "qml_warnings.h"
 #include "test_server.h"
+#include "url_sink.h"
 #include "widgets/avatar.h"
 #include "widgets/common.h"
 #include "widgets/open_external.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QImage>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -23,14 +22,6 @@
 #include <QTest>
 
 #include <QCoro/QCoroTask>
-
-class UrlSink : public QObject {
-  Q_OBJECT
-public:
-  QList<QUrl> opened;
-public slots:
-  void open(const QUrl &url) { opened.append(url); }
-};
 
 namespace {
 
@@ -45,22 +36,6 @@ void holdingSend(const char *, const char *message, PeloraReplyCallback onReply,
   held = {onReply, user, message};
 }
 
-QList<QQuickItem *> allItems(QQuickItem *root) {
-  QList<QQuickItem *> items{root};
-  for (QQuickItem *child : root->childItems())
-    items += allItems(child);
-  return items;
-}
-
-// The visible texts below `root` (items of any kind with a "text" property that are drawn as text).
-QStringList shownTexts(QQuickItem *root) {
-  QStringList texts;
-  for (QQuickItem *item : allItems(root))
-    if (item->inherits("QQuickText") && item->isVisible())
-      texts << item->property("text").toString();
-  return texts;
-}
-
 } // namespace
 
 class TestCommon : public QObject {
@@ -69,21 +44,10 @@ class TestCommon : public QObject {
   TestServer server;
   Api *api = nullptr;
   QQuickView *view = nullptr;
-  UrlSink sink;
-  PeloraEngineRef engine = nullptr;
+  CaughtUrlLauncher launcher;
+  UrlSink &sink = launcher.sink;
 
-  QQuickItem *load(const QByteArray &qml) {
-    QQmlComponent component(view->engine());
-    component.setData("import QtQuick\nimport Pelora\n" + qml, QUrl("qrc:/tests/Part.qml"));
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-      qWarning() << component.errorString();
-      return nullptr;
-    }
-    item->setParent(view->contentItem());
-    item->setParentItem(view->contentItem());
-    return item;
-  }
+  QQuickItem *load(const QByteArray &qml) { return loadQmlItem(view, qml); }
 
 private slots:
   void initTestCase() {
@@ -96,20 +60,12 @@ private slots:
     view->resize(480, 640);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
-    // The real URL-launching plug-in, registered on an engine as the host does.
-    PeloraEngineSettings settings{};
-    settings.struct_size = sizeof settings;
-    engine = pelora_engine_create(&settings);
-    pelora_url_launcher_register(pelora_engine_registrar(engine, PELORA_URL_LAUNCHER_REGISTRAR));
-    for (const char *scheme : {"http", "https", "tel", "mailto", "file", "javascript", "ftp", "data", "intent"})
-      QDesktopServices::setUrlHandler(scheme, &sink, "open");
+    launcher.start({"http", "https", "tel", "mailto", "file", "javascript", "ftp", "data", "intent"});
   }
 
   void cleanupTestCase() {
     delete view;
-    for (const char *scheme : {"http", "https", "tel", "mailto", "file", "javascript", "ftp", "data", "intent"})
-      QDesktopServices::unsetUrlHandler(scheme);
-    pelora_engine_destroy(engine);
+    launcher.stop();
   }
 
   void init() {
