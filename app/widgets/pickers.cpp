@@ -1,6 +1,7 @@
 #include "widgets/pickers.h"
 
 #include "i18n/i18n.h"
+#include "nav.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -83,17 +84,8 @@ QWindow *windowOf(QObject *context) {
   return nullptr;
 }
 
-// The context lives and, when it is or sits in an item (a state declared in a screen), that
-// item is in a window.
-bool stillShown(QObject *context) {
-  for (QObject *object = context; object; object = object->parent())
-    if (auto *item = qobject_cast<QQuickItem *>(object))
-      return item->window() != nullptr;
-  return context != nullptr;
-}
-
 void snack(QObject *context, const QString &text) {
-  if (stillShown(context) && snackShower())
+  if (nav::isShown(context) && snackShower())
     snackShower()(context, text);
 }
 
