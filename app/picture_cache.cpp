@@ -112,13 +112,16 @@ public:
     return buffer;
   }
 
-  // Also called instead of insert() when a reply being kept fails half-way: its buffer goes too.
+  // Also called instead of insert() when a reply being kept fails half-way. The call does not
+  // say which reply, so every buffer of that address is closed: closing is what tells a reply
+  // still writing into one to stop, after which it is safe to delete.
   bool remove(const QUrl &url) override {
     for (auto it = pending_.begin(); it != pending_.end();) {
       if (it.value().url() != url) {
         ++it;
         continue;
       }
+      it.key()->close();
       it.key()->deleteLater();
       it = pending_.erase(it);
     }
@@ -139,7 +142,9 @@ public:
 
   void insert(QIODevice *device) override {
     auto *buffer = static_cast<QBuffer *>(device);
-    PictureStore::instance().put({pending_.take(buffer), buffer->data()});
+    if (const auto meta = pending_.constFind(buffer); meta != pending_.constEnd())
+      PictureStore::instance().put({*meta, buffer->data()});
+    pending_.remove(buffer);
     buffer->deleteLater();
   }
 
