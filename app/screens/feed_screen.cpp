@@ -48,7 +48,7 @@ void FeedScreenState::showRows() { items_->setItems(mixAds(posts_.value_or(QList
 QCoro::Task<> FeedScreenState::reload() {
   QPointer<FeedScreenState> self(this);
   dropOlderPage(); // an older page asked for before now is stale
-  ++reloadsRunning_;
+  reloadStarted();
   emit changed();
   std::exception_ptr failure;
   try {
@@ -60,7 +60,7 @@ QCoro::Task<> FeedScreenState::reload() {
   }
   if (!self)
     co_return;
-  --reloadsRunning_;
+  reloadEnded();
   if (failure)
     error_ = failure;
   emit changed();

@@ -57,7 +57,6 @@ public:
   bool loaded() const { return posts_.has_value(); }
   bool empty() const { return posts_ && posts_->isEmpty(); }
   bool failed() const { return !posts_ && error_; }
-  bool reloading() const { return reloadsRunning_ > 0; }
   qint64 more() const { return more_; }
   qint64 memories() const { return memories_; }
   QVariantList birthdayRows() const;
@@ -95,6 +94,5 @@ private:
   QList<StoryRing> stories_;
   qint64 more_ = 0;
   qint64 memories_ = 0;
-  int reloadsRunning_ = 0;
   std::exception_ptr error_;
 };

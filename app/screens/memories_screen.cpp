@@ -13,6 +13,7 @@ QCoro::Task<> MemoriesScreenState::reload() {
   QPointer<MemoriesScreenState> self(this);
   const quint64 run = startRun();
   reloadStarted();
+  emit changed();
   std::exception_ptr failure;
   QList<PostRef> posts;
   try {

@@ -70,7 +70,7 @@ QCoro::Task<> NotificationsScreenState::reload() {
   QPointer<NotificationsScreenState> self(this);
   QPointer<PeloraState> pelora = this->pelora();
   const quint64 run = startRun();
-  ++reloading_;
+  reloadStarted();
   emit changed();
   std::exception_ptr failure;
   try {
@@ -84,7 +84,7 @@ QCoro::Task<> NotificationsScreenState::reload() {
   }
   if (!self)
     co_return;
-  --reloading_;
+  reloadEnded();
   if (failure && !notices_)
     show({});
   emit changed();

@@ -61,7 +61,6 @@ public:
   const std::optional<QList<Notice>> &notices() const { return notices_; }
   bool loaded() const { return notices_.has_value(); }
   bool empty() const { return notices_ && notices_->isEmpty(); }
-  bool reloading() const { return reloading_ > 0; }
 
   // The notices again; a shown list stays until they arrive. Then the badges follow.
   QCoro::Task<> reload();
@@ -79,5 +78,4 @@ private:
 
   NoticeListModel *items_;
   std::optional<QList<Notice>> notices_;
-  int reloading_ = 0;
 };

@@ -206,7 +206,7 @@ void PostScreenState::takeThread(Thread thread) {
 QCoro::Task<> PostScreenState::load() {
   QPointer<PostScreenState> self(this);
   const quint64 run = startRun();
-  ++loadsRunning_;
+  reloadStarted();
   emit changed();
   std::optional<Thread> fresh;
   std::exception_ptr failure;
@@ -217,7 +217,7 @@ QCoro::Task<> PostScreenState::load() {
   }
   if (!self)
     co_return;
-  --loadsRunning_;
+  reloadEnded();
   if (isLatest(run) && nav::isShown(this)) {
     if (fresh)
       takeThread(std::move(*fresh));

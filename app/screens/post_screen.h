@@ -126,7 +126,6 @@ public:
 
   bool loaded() const { return thread_.has_value(); }
   bool failed() const { return !thread_ && error_; }
-  bool reloading() const { return loadsRunning_ > 0; }
   bool empty() const { return thread_ && thread_->comments.isEmpty(); }
   QVariant post() const;
   QString title() const;
@@ -181,7 +180,6 @@ private:
   qint64 postId_ = 0;
   std::optional<Thread> thread_;
   std::exception_ptr error_;
-  int loadsRunning_ = 0;
   QString input_;
   CommentRef replyTo_;
   bool sending_ = false;

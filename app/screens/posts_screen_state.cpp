@@ -14,13 +14,6 @@ void PostsScreenState::show(const QList<PostRef> &posts) {
   model_->setPosts(posts);
 }
 
-void PostsScreenState::reloadStarted() {
-  ++reloading_;
-  emit changed();
-}
-
-void PostsScreenState::reloadEnded() { --reloading_; }
-
 void PostsScreenState::drop(qint64 postId) {
   model_->drop(postId);
   emit changed();

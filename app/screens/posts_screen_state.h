@@ -26,7 +26,6 @@ public:
   const QList<PostRef> &shown() const { return model_->posts(); }
   bool loaded() const { return loaded_; }
   bool empty() const { return loaded_ && shown().isEmpty(); }
-  bool reloading() const { return reloading_ > 0; }
 
   virtual QCoro::Task<> reload() = 0;
   Q_INVOKABLE void requestReload() { reload(); }
@@ -38,12 +37,8 @@ signals:
 
 protected:
   void show(const QList<PostRef> &posts);
-  // Around each reload's wait.
-  void reloadStarted();
-  void reloadEnded();
 
 private:
   PostListModel *model_;
   bool loaded_ = false;
-  int reloading_ = 0;
 };

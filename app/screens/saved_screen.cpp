@@ -15,6 +15,7 @@ QCoro::Task<> SavedScreenState::reload() {
   const quint64 run = startRun();
   dropOlderPage(); // an older page on its way belongs to the list this reload replaces
   reloadStarted();
+  emit changed();
   std::exception_ptr failure;
   try {
     const PostsPage page = co_await service()->saved(0);

@@ -1,6 +1,6 @@
 // What every list screen's state shares: the per-user state it reads the service from
-// (QML: `pelora: peloraState`), the count of loads that makes late replies stale, and
-// older pages asked for one at a time.
+// (QML: `pelora: peloraState`), the count of loads that makes late replies stale, the
+// reloads running, and older pages asked for one at a time.
 #pragma once
 
 #include "nav.h"
@@ -28,6 +28,8 @@ public:
   PeloraState *pelora() const { return pelora_; }
   void setPelora(PeloraState *pelora);
 
+  // A reload is running.
+  bool reloading() const { return reloads_ > 0; }
   // An older page is on its way.
   bool loadingOlder() const { return loadingOlder_; }
 
@@ -41,6 +43,9 @@ protected:
   // A load starting now; a reply belongs to what is shown only while `isLatest(run)`.
   quint64 startRun() { return ++runs_; }
   bool isLatest(quint64 run) const { return run == runs_; }
+  // Around each reload's wait.
+  void reloadStarted() { ++reloads_; }
+  void reloadEnded() { --reloads_; }
 
   // The next older page: nothing while one is on its way. `fetch()` asks for it and
   // `append(page)` takes it unless dropOlderPage() was called since; `changed()` tells of
@@ -53,6 +58,7 @@ protected:
 private:
   QPointer<PeloraState> pelora_;
   quint64 runs_ = 0;
+  int reloads_ = 0;
   quint64 lists_ = 0; // counts dropOlderPage()
   bool loadingOlder_ = false;
 };
