@@ -140,8 +140,6 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
-    i18n::setLang("en");
     launched.clear();
     reset();
     server->reply("GET", "/media/ad.png", CannedReply::raw(pictureBytes({16, 12}, QColor(0x2D, 0xD4, 0xBF)), 200, "image/png"));

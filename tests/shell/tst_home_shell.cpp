@@ -127,9 +127,7 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
     QFile::remove(dir.filePath("settings.ini"));
-    i18n::setLang("en");
     HudTheme::instance()->setDark(true);
     reset();
     server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});

@@ -11,10 +11,14 @@
 #include "store/credential_store.h"
 #include "store/pelora_state.h"
 #include "store/session.h"
+#include "theme.h"
 
+#include "qml_warnings.h"
 #include "test_server.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -27,6 +31,14 @@ inline void prepareScreenRun(const QTemporaryDir &dir) {
   qputenv("PELORA_SETTINGS_FILE", dir.filePath(QStringLiteral("settings.ini")).toUtf8());
   QQuickStyle::setStyle(QStringLiteral("Material"));
   i18n::initI18n(qEnvironmentVariable("PELORA_DATA_DIR") + QStringLiteral("/bundle"));
+}
+
+// What every by-eye tool does first: the Material style, the icon font, and the dark theme
+// unless "light" is among the arguments.
+inline void prepareGalleryRun() {
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+  HudTheme::instance()->setDark(!QCoreApplication::arguments().contains(QStringLiteral("light")));
 }
 
 // Writes the root's page host, with a plain first page named "home", to the file `path`.
@@ -59,8 +71,11 @@ struct ScreenFixture {
   ScreenFixture &operator=(const ScreenFixture &) = delete;
   ~ScreenFixture() { clear(); }
 
-  // A fresh test server and fresh shared objects over it.
+  // A test's start: any warning fails it, texts are in English, and the test server and the
+  // shared objects over it are new.
   void reset() {
+    failOnAnyWarning();
+    i18n::setLang(QStringLiteral("en"));
     clear();
     server = std::make_unique<TestServer>();
     start(server->base());
