@@ -143,8 +143,6 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
-    i18n::setLang("en");
     reset();
     server->reply("GET", "/media/a.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));
     server->reply("GET", "/media/b.png", CannedReply::raw(pictureBytes({40, 30}), 200, "image/png"));

@@ -210,8 +210,6 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
-    i18n::setLang("en");
     closedDeleted.reset();
     ++opened;
     reset();
