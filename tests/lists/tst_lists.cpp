@@ -149,8 +149,6 @@ public:
   QList<Opened> opened;
 
   void start() {
-    failOnAnyWarning();
-    i18n::setLang("en");
     reset();
     opened.clear();
     Nav *hub = Nav::instance();

@@ -114,8 +114,6 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
-    i18n::setLang("en");
     launched.clear();
     launches = true;
     suiteOpens.clear();

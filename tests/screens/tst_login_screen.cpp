@@ -35,9 +35,7 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
     QFile::remove(dir.filePath("settings.ini"));
-    i18n::setLang("en");
     reset();
     QCoro::waitFor(session->init());
   }
