@@ -6,7 +6,6 @@
 #include "qml_warnings.h"
 #include "url_sink.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -65,10 +64,7 @@ class TestTapText : public QObject {
 
 private slots:
   void initTestCase() {
-    view = new QQuickView;
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->resize(420, 320);
-    view->show();
+    view = newModuleView(420, 320);
     QVERIFY(QTest::qWaitForWindowExposed(view));
     launcher.start({"http", "https", "javascript", "ftp", "file"});
   }

@@ -7,6 +7,15 @@
 #include <QQuickItem>
 #include <QQuickView>
 
+// A new view, shown, whose engine imports the Pelora module and is offered nothing else.
+inline QQuickView *newModuleView(int width, int height) {
+  auto *view = new QQuickView;
+  view->engine()->addImportPath(QStringLiteral("qrc:/"));
+  view->resize(width, height);
+  view->show();
+  return view;
+}
+
 // The item made from `qml` (after "import QtQuick" and "import Pelora"), placed in the view's
 // content item and owned by it; null, with the errors logged, when it does not load.
 inline QQuickItem *loadQmlItem(QQuickView *view, const QByteArray &qml) {

@@ -15,7 +15,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -54,11 +53,8 @@ private slots:
     api = new Api(server.base(), this);
     server.reply("GET", "/media/face.png", CannedReply::raw(pictureBytes({8, 8}, Qt::red), 200, "image/png"));
     server.reply("GET", "/media/missing.png", CannedReply::raw("no", 404, "text/plain"));
-    view = new QQuickView;
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view = newModuleView(480, 640);
     view->rootContext()->setContextProperty(QStringLiteral("api"), api);
-    view->resize(480, 640);
-    view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     launcher.start({"http", "https", "tel", "mailto", "file", "javascript", "ftp", "data", "intent"});
   }
