@@ -6,7 +6,6 @@
 #include "screen_fixture.h"
 
 #include <QCoro/QCoroTask>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickView>
@@ -15,9 +14,7 @@
 
 int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
-  QQuickStyle::setStyle(QStringLiteral("Material"));
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-  HudTheme::instance()->setDark(!app.arguments().contains(QStringLiteral("light")));
+  prepareGalleryRun();
   ScreenFixture shared;
   shared.start(Api::defaultBase());
   QCoro::waitFor(shared.pelora->load());

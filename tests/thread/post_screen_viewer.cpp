@@ -8,7 +8,6 @@
 #include "screen_fixture.h"
 
 #include <QCoro/QCoroTask>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -27,9 +26,7 @@ qint64 argument(const QStringList &args, const QString &name, qint64 fallback) {
 
 int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
-  QQuickStyle::setStyle(QStringLiteral("Material"));
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-  HudTheme::instance()->setDark(!app.arguments().contains(QStringLiteral("light")));
+  prepareGalleryRun();
   ScreenFixture shared;
   shared.start(Api::defaultBase());
   shared.pelora->signedIn(QStringLiteral("asha"));
