@@ -5,6 +5,7 @@
 #include "nav_calls.h"
 #include "widgets/pickers.h"
 
+#include "qml_items.h"
 #include "qml_warnings.h"
 #include "screen_fixture.h"
 
@@ -68,13 +69,6 @@ class TestNav : public QObject, ScreenFixture {
       if (dialog->property("opened").toBool())
         return dialog;
     return nullptr;
-  }
-
-  void clickItem(QQuickItem *item) {
-    QVERIFY(item);
-    QTRY_VERIFY(item->isVisible() && item->width() > 0);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
   }
 
   QQuickItem *dialogButton(QObject *dialog, const char *name) {
@@ -256,9 +250,9 @@ private slots:
     const QColor fill = action->property("fill").value<QColor>();
     QCOMPARE(fill == QColor(0xFFFF4D6D), danger);
     if (how == "action")
-      clickItem(action);
+      QVERIFY(clickItem(action));
     else if (how == "cancel")
-      clickItem(dialogButton(dialog, "confirmCancel"));
+      QVERIFY(clickItem(dialogButton(dialog, "confirmCancel")));
     else if (how == "escape")
       QTest::keyClick(view.get(), Qt::Key_Escape);
     else
@@ -363,7 +357,7 @@ private slots:
   void backClosesWithoutAResult() {
     auto task = nav::openGroup(screen(), 3);
     pushedPlaceholder("GroupScreen", 2);
-    clickItem(top()->findChild<QQuickItem *>("back"));
+    QVERIFY(clickItem(top()->findChild<QQuickItem *>("back")));
     QCOMPARE(finished(task), QVariant());
     QTRY_COMPARE(depth(), 1);
   }
@@ -544,7 +538,7 @@ private slots:
     QVERIFY2(panel, qPrintable(component.errorString()));
     panel->setParent(screen());
     panel->setParentItem(screen());
-    clickItem(panel->findChild<QQuickItem *>("watch"));
+    QVERIFY(clickItem(panel->findChild<QQuickItem *>("watch")));
     QTRY_COMPARE(toasts, QStringList{"Could not open the link."});
     QCOMPARE(launched, QStringList{"https://v.example/1"});
   }
