@@ -53,8 +53,10 @@ QCoro::Task<> FeedScreenState::reload() {
   std::exception_ptr failure;
   try {
     const FeedPage page = co_await service()->feed();
-    if (self)
+    if (self) {
+      dropOlderPage(); // one asked for while this reload was on its way extends the old list
       takeFirstPage(page);
+    }
   } catch (...) {
     failure = std::current_exception();
   }

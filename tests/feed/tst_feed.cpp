@@ -281,6 +281,25 @@ private slots:
     QVERIFY(toastTexts().isEmpty());
   }
 
+  // Asked for while a reload is on its way, the older page continues the old list: once the
+  // reload has replaced that list, the page no longer belongs anywhere.
+  void anOlderPageAskedDuringAReloadIsDroppedWhenTheReloadAnswersFirst() {
+    server->replyJson("GET", feedPath, page(posts(1, 3), 5));
+    loadAndWait();
+    server->route("GET", feedPath, [](const RecordedRequest &request) {
+      CannedReply reply = CannedReply::json(request.query.isEmpty() ? page(posts(0, 4), 5) : page(posts(4, 3), 9));
+      reply.delayMs = request.query.isEmpty() ? 150 : 500;
+      return reply;
+    });
+    feed()->requestReload();
+    feed()->requestOlder();
+    QTRY_COMPARE(feedRequests().size(), 3);
+    QTRY_COMPARE(rows(), (QStringList{"p0", "p1", "p2", "p3"}));
+    QTRY_VERIFY(!feed()->loadingOlder());
+    QCOMPARE(rows(), (QStringList{"p0", "p1", "p2", "p3"}));
+    QCOMPARE(feed()->more(), 5);
+  }
+
   void aSecondOlderTapWhileOneLoadsSendsNothing() {
     servePages(page(posts(1, 3), 5), 5, page(posts(4, 3), 0), 300);
     loadAndWait();
