@@ -130,7 +130,12 @@ Item {
                     required post
                     // Drawn once into its own layer: scrolling moves pictures of the cards
                     // instead of drawing every card again (the software renderer's cost).
-                    layer.enabled: true
+                    // The layer's picture is an item beside the card that the list does not
+                    // hide when it sets the card aside for reuse, so a card set aside drops it.
+                    property bool setAside: false
+                    ListView.onPooled: setAside = true
+                    ListView.onReused: setAside = false
+                    layer.enabled: !setAside
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                 }
@@ -140,7 +145,10 @@ Item {
                 SponsoredAdCard {
                     required ad
                     required hidden
-                    layer.enabled: true
+                    property bool setAside: false
+                    ListView.onPooled: setAside = true
+                    ListView.onReused: setAside = false
+                    layer.enabled: !setAside
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                     onHiddenByUser: feed.items.hideAd(ad.id)

@@ -16,6 +16,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -401,6 +402,34 @@ private slots:
     QCOMPARE(rows(), (QStringList{"p1", "p2", "p3"}));
     emit RecordHub::instance()->postGone(feed()->posts()->at(1).get());
     QCOMPARE(rows(), (QStringList{"p1", "p3"}));
+  }
+
+  // A card's layer is drawn by an item beside the card; a card the list sets aside for reuse
+  // (its post gone) must not leave that picture on screen over the cards that move up.
+  void aCardSetAsideLeavesNoPictureOfItselfBehind() {
+    server->replyJson("GET", feedPath, page(posts(1, 4)));
+    loadAndWait();
+    feed()->drop(2);
+    QCOMPARE(rows(), (QStringList{"p1", "p3", "p4"}));
+    QQuickItem *list = item("feedList");
+    // Layer pictures shown whose card is not one of the list's rows.
+    const auto strayPictures = [list] {
+      QSet<QQuickItem *> rowCards;
+      for (int row = 0; row < list->property("count").toInt(); ++row) {
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
+        rowCards.insert(card);
+      }
+      int stray = 0;
+      for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+        if (child->inherits("QQuickShaderEffectSource") && child->isVisible() &&
+            !rowCards.contains(child->property("sourceItem").value<QQuickItem *>()))
+          ++stray;
+      return stray;
+    };
+    QTRY_COMPARE(strayPictures(), 0);
+    QTest::qWait(100);
+    QCOMPARE(strayPictures(), 0);
   }
 
   void aReloadKeepsTheRowsOfPostsStillThere() {
