@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <array>
@@ -155,6 +156,8 @@ QColor hudOver(const QColor &base, const QColor &over, qreal opacity) {
   c.setAlphaF(base.alphaF());
   return c;
 }
+
+bool HudTheme::shaderEffects() { return QQuickWindow::sceneGraphBackend() != QLatin1String("software"); }
 
 void useColourEmoji() {
   QFont font = QGuiApplication::font();

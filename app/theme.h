@@ -74,6 +74,9 @@ class HudTheme : public QObject {
   QML_SINGLETON
 
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+  // False under Qt's software renderer, which draws shader effects (the round picture masks)
+  // as nothing: there pictures are shown unmasked rather than not at all.
+  Q_PROPERTY(bool shaderEffects READ shaderEffects CONSTANT)
 
   Q_PROPERTY(QColor accent READ accent CONSTANT)
   Q_PROPERTY(QColor secondaryAccent READ secondaryAccent CONSTANT)
@@ -180,6 +183,7 @@ public:
   Q_INVOKABLE QVariantList panelShadows(bool dark, const QColor &primary, qreal strength) const;
 
   static QColor accent() { return QColor::fromRgba(palette::accent); }
+  static bool shaderEffects();
   static QColor secondaryAccent() { return QColor::fromRgba(palette::secondary); }
   static QColor alert() { return QColor::fromRgba(palette::alert); }
 

@@ -38,7 +38,7 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true
-        layer.enabled: visible
+        layer.enabled: visible && Theme.shaderEffects
         layer.effect: OpacityMask {
             maskSource: Rectangle { width: picture.width; height: picture.height; radius: width / 2 }
         }

@@ -17,7 +17,7 @@ Item {
     Row {
         id: row
         anchors.fill: parent
-        layer.enabled: true
+        layer.enabled: Theme.shaderEffects
         layer.effect: OpacityMask {
             maskSource: Rectangle { width: row.width; height: row.height; radius: row.height / 2 }
         }

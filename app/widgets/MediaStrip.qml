@@ -16,7 +16,7 @@ Item {
     implicitHeight: lone ? 200 : 320
 
     // Rounded corners for everything but a lone sticker.
-    layer.enabled: !lone && width > 0
+    layer.enabled: !lone && width > 0 && Theme.shaderEffects
     layer.effect: OpacityMask {
         maskSource: Rectangle { width: root.width; height: root.height; radius: 12 }
     }

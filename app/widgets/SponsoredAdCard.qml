@@ -88,7 +88,7 @@ Item {
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         cache: true
-                        layer.enabled: visible
+                        layer.enabled: visible && Theme.shaderEffects
                         layer.effect: OpacityMask {
                             maskSource: Rectangle { width: logo.width; height: logo.height; radius: width / 2 }
                         }
