@@ -137,11 +137,11 @@ bool TestServer::loadRoutes(const QString &file) {
   if (!table.is_object())
     return false;
   for (const auto &[key, entry] : table.items()) {
-    const QByteArray spec = QByteArray::fromStdString(key);
-    const int space = spec.indexOf(' ');
+    const QByteArray methodAndPath = QByteArray::fromStdString(key);
+    const int space = methodAndPath.indexOf(' ');
     if (space < 0 || !entry.is_object())
       continue;
-    reply(spec.left(space), spec.mid(space + 1),
+    reply(methodAndPath.left(space), methodAndPath.mid(space + 1),
           CannedReply::json(entry.value("body", nlohmann::json::object()), entry.value("status", 200)));
   }
   return true;
