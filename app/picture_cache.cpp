@@ -35,6 +35,11 @@ std::optional<PictureStore::Entry> PictureStore::find(const QUrl &url) {
   return it->entry;
 }
 
+bool PictureStore::contains(const QUrl &url) const {
+  QMutexLocker lock(&mutex_);
+  return slots_.contains(url);
+}
+
 void PictureStore::put(const Entry &entry) {
   QMutexLocker lock(&mutex_);
   const QUrl url = entry.meta.url();
@@ -160,7 +165,7 @@ public:
 
 protected:
   QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoing) override {
-    if (op != GetOperation || !PictureStore::instance().find(request.url()))
+    if (op != GetOperation || !PictureStore::instance().contains(request.url()))
       return QNetworkAccessManager::createRequest(op, request, outgoing);
     // A kept picture is used as it is, fresh or not: a picture's address never shows other content.
     QNetworkRequest kept(request);

@@ -30,6 +30,7 @@ public:
   static bool worthKeeping(const QNetworkCacheMetaData &meta);
 
   std::optional<Entry> find(const QUrl &url);
+  bool contains(const QUrl &url) const;
   void put(const Entry &entry);
   void updateMeta(const QNetworkCacheMetaData &meta);
   void remove(const QUrl &url);

@@ -2,6 +2,8 @@
 
 #include "api/json_read.h"
 
+#include <algorithm>
+
 using namespace tolerant;
 
 // In the readers of records with a member named "text", that member hides tolerant::text:
@@ -410,6 +412,10 @@ Meta Meta::fromJson(const Json &obj)
   m.flierDecor = choices(field(obj, "flier_decor"));
   m.flierThemes = listOf<FlierTheme>(obj, "flier_themes");
   return m;
+}
+
+bool holdsRecord(const QList<PostRef> &rows, const Post *post) {
+  return std::ranges::any_of(rows, [post](const PostRef &row) { return row.get() == post; });
 }
 
 RecordHub *RecordHub::instance()

@@ -439,6 +439,9 @@ public:
   bool operator==(const Meta &) const = default;
 };
 
+// The list holds that very record, not only a copy of the same post.
+bool holdsRecord(const QList<PostRef> &rows, const Post *post);
+
 // Announces in-place changes of shared Post and Comment records (GUI thread only).
 class RecordHub : public QObject {
   Q_OBJECT

@@ -1,7 +1,5 @@
 #include "feed_screen.h"
 
-#include <algorithm>
-
 #include "api/pelora_service.h"
 #include "i18n/i18n.h"
 #include "nav.h"
@@ -21,7 +19,7 @@ QString birthdayLine(const Person &person) {
 FeedScreenState::FeedScreenState(QObject *parent) : ScreenState(parent), items_(new FeedItemsModel(this)) {
   connect(AppLang::instance(), &AppLang::langChanged, this, &FeedScreenState::birthdaysChanged);
   connect(RecordHub::instance(), &RecordHub::postGone, this, [this](const Post *post) {
-    if (posts_ && std::ranges::any_of(*posts_, [post](const PostRef &row) { return row.get() == post; }))
+    if (posts_ && holdsRecord(*posts_, post))
       drop(post->id);
   });
 }

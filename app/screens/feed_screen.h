@@ -3,7 +3,7 @@
 //
 // QML:  FeedScreenState { id: feed; pelora: peloraState }
 //       ListView { model: feed.items }          // rows: see FeedItemsModel
-//       feed.requestReload(); feed.requestOlder(); feed.drop(postId)
+//       feed.requestReload(); feed.requestOlder()
 // C++:  co_await state->reload();               // also what the home shell's reload() runs
 //
 // An older page that arrives after a reload started belongs to the list the reload
@@ -70,7 +70,7 @@ public:
   Q_INVOKABLE void requestReload() { reload(); }
   Q_INVOKABLE void requestOlder() { older(); }
   // The post card's post is gone: every post with that id leaves the feed (the ads stay).
-  Q_INVOKABLE void drop(qint64 postId);
+  void drop(qint64 postId);
   // The composer bar: the compose screen, then "Posted." and a reload after a post.
   Q_INVOKABLE void compose();
   Q_INVOKABLE void openProfile(const QString &username);

@@ -3,7 +3,7 @@
 // QML:  MemoriesScreenState { id: memories; pelora: peloraState }
 //       ListView { model: memories.posts }        // rows: see PostListModel
 //       model.yearsAgo + " " + I18n.t(memories.yearsWord(model.yearsAgo))
-//       memories.requestReload(); memories.drop(postId)
+//       memories.requestReload()
 //
 // Any failed load empties the list, also one that was shown.
 #pragma once

@@ -1,10 +1,8 @@
 #include "screens/posts_screen_state.h"
 
-#include <algorithm>
-
 PostsScreenState::PostsScreenState(QObject *parent) : ScreenState(parent), model_(new PostListModel(this)) {
   connect(RecordHub::instance(), &RecordHub::postGone, this, [this](const Post *post) {
-    if (std::ranges::any_of(shown(), [post](const PostRef &row) { return row.get() == post; }))
+    if (holdsRecord(shown(), post))
       drop(post->id);
   });
 }

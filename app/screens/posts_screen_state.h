@@ -30,7 +30,7 @@ public:
   virtual QCoro::Task<> reload() = 0;
   Q_INVOKABLE void requestReload() { reload(); }
   // A card's post is gone: every post with that id leaves the list.
-  Q_INVOKABLE void drop(qint64 postId);
+  void drop(qint64 postId);
 
 signals:
   void changed();

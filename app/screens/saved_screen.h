@@ -2,7 +2,7 @@
 //
 // QML:  SavedScreenState { id: saved; pelora: peloraState }
 //       ListView { model: saved.posts }           // rows: see PostListModel
-//       saved.requestReload(); saved.requestOlder(); saved.drop(postId)
+//       saved.requestReload(); saved.requestOlder()
 //
 // One older page is asked for at a time. An older page that arrives after a reload
 // started, or after a reload replaced the list, extends a list that is no longer shown:
