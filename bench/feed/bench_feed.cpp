@@ -6,16 +6,16 @@
 //       the feed with row N at the top (and the ad menu or the ad's "Why" dialog open).
 // A frame's time runs from the window's update request, where the scroll step is taken, to
 // the frame being on screen: layout, new rows, sync, drawing and swap.
-#include "api/api.h"
-#include "api/pelora_service.h"
-#include "i18n/i18n.h"
+#include "api.h"
+#include "pelora_service.h"
+#include "i18n.h"
 #include "pelora_app.h"
-#include "screens/feed_screen.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
+#include "feed_screen.h"
+#include "credential_store.h"
+#include "pelora_state.h"
+#include "session.h"
 #include "theme.h"
-#include "widgets/ad_card.h"
+#include "ad_card.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

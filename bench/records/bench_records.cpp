@@ -1,6 +1,6 @@
 // Reads a feed-shaped page of 20 and of 1,000 posts into records and compares the
 // time with only parsing the same bytes.
-#include "api/page_records.h"
+#include "page_records.h"
 
 #include <algorithm>
 #include <chrono>

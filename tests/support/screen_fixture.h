@@ -2,15 +2,15 @@
 // made and torn down in one place so every screen test sets them up in the same order.
 #pragma once
 
-#include "api/api.h"
-#include "api/pelora_service.h"
+#include "api.h"
+#include "pelora_service.h"
 #include "channels.h"
-#include "i18n/i18n.h"
+#include "i18n.h"
 #include "nav.h"
 #include "pelora_app.h"
-#include "store/credential_store.h"
-#include "store/pelora_state.h"
-#include "store/session.h"
+#include "credential_store.h"
+#include "pelora_state.h"
+#include "session.h"
 #include "theme.h"
 
 #include "qml_warnings.h"
@@ -111,7 +111,7 @@ struct ScreenFixture {
     return exposed();
   }
 
-  // A new view showing `source` (such as "qrc:/Pelora/screens/FeedScreen.qml"); null when the
+  // A new view showing `source` (such as "qrc:/Pelora/posts/feed/FeedScreen.qml"); null when the
   // screen does not load or the window is not shown.
   QQuickView *loadScreen(const QUrl &source, int width, int height) {
     newView(width, height)->setSource(source);

@@ -1,0 +1,195 @@
+#include "i18n.h"
+
+#include "settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJSEngine>
+#include <QVariantMap>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Catalog = QHash<QString, QHash<QString, QString>>;
+
+const QString kLangKey = QStringLiteral("app_lang");
+const QString kEnglish = QStringLiteral("en");
+
+constexpr i18n::Language kLanguages[] = {
+    {"en", "English", "EN"},
+    {"hi", "हिंदी", "हिं"},
+    {"mr", "मराठी", "मरा"},
+    {"bn", "বাংলা", "বাং"},
+    {"te", "తెలుగు", "తెలు"},
+    {"ta", "தமிழ்", "தமி"},
+    {"gu", "ગુજરાતી", "ગુજ"},
+    {"kn", "ಕನ್ನಡ", "ಕನ್"},
+    {"ml", "മലയാളം", "മല"},
+    {"pa", "ਪੰਜਾਬੀ", "ਪੰ"},
+    {"or", "ଓଡ଼ିଆ", "ଓଡ଼ି"},
+    {"as", "অসমীয়া", "অস"},
+    {"ne", "नेपाली", "ने"},
+    {"sa", "संस्कृतम्", "सं"},
+    {"mai", "मैथिली", "मै"},
+    {"kok", "कोंकणी", "कों"},
+    {"doi", "डोगरी", "डो"},
+};
+
+Catalog &catalog() {
+  static Catalog c;
+  return c;
+}
+
+QString textForm(const nlohmann::json &value) {
+  if (value.is_string())
+    return QString::fromStdString(value.get<std::string>());
+  return QString::fromStdString(value.dump());
+}
+
+// A catalogue document, or nothing when any part of it is not as the format says.
+std::optional<Catalog> parseCatalog(const QByteArray &bytes) {
+  try {
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+    if (!doc.is_object())
+      return std::nullopt;
+    Catalog result;
+    for (const auto &[lang, entries] : doc.items()) {
+      if (!entries.is_object())
+        return std::nullopt;
+      auto &map = result[QString::fromStdString(lang)];
+      for (const auto &[english, translated] : entries.items()) {
+        const QString text = translated.is_null() ? QString() : textForm(translated);
+        if (!text.isEmpty()) // an empty translation would blank the text; English is better
+          map.insert(QString::fromStdString(english), text);
+      }
+    }
+    return result;
+  } catch (const nlohmann::json::exception &) {
+    return std::nullopt;
+  }
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return file.readAll();
+}
+
+QString catalogPath(const QString &assetFolder) {
+  if (const auto downloaded = i18n::downloadedCatalogPath())
+    return *downloaded;
+  return QDir(assetFolder).filePath(QStringLiteral("assets/i18n.json"));
+}
+
+QString keptLanguage() {
+  const auto store = settingsStore();
+  if (store->status() != QSettings::NoError)
+    return kEnglish;
+  const QString code = store->value(kLangKey).toString();
+  return i18n::isLanguage(code) ? code : kEnglish;
+}
+
+void keepLanguage(const QString &code) {
+  const auto store = settingsStore();
+  store->setValue(kLangKey, code);
+  store->sync(); // a failure only means the choice holds for this run
+}
+
+} // namespace
+
+namespace i18n {
+
+std::span<const Language> languages() { return kLanguages; }
+
+bool isLanguage(const QString &code) {
+  for (const auto &language : kLanguages)
+    if (code == QLatin1String(language.code))
+      return true;
+  return false;
+}
+
+std::optional<QString> downloadedCatalogPath() { return std::nullopt; }
+
+void initI18n(const QString &assetFolder) {
+  catalog() = parseCatalog(readFile(catalogPath(assetFolder))).value_or(Catalog());
+  appLang()->setCurrent(keptLanguage());
+}
+
+QString translate(const QString &lang, const QString &text) {
+  if (lang == kEnglish || text.isEmpty())
+    return text;
+  const auto entries = catalog().constFind(lang);
+  if (entries == catalog().constEnd())
+    return text;
+  return entries->value(text, text);
+}
+
+QString t(const QString &text) { return translate(appLangCode(), text); }
+
+QString appLangCode() { return appLang()->lang(); }
+
+void setLang(const QString &code) { appLang()->setLang(code); }
+
+AppLang *appLang() { return AppLang::instance(); }
+
+} // namespace i18n
+
+AppLang::AppLang(QObject *parent) : QObject(parent) {}
+
+AppLang *AppLang::instance() {
+  static AppLang *only = new AppLang;
+  return only;
+}
+
+AppLang *AppLang::create(QQmlEngine *, QJSEngine *) {
+  AppLang *only = instance();
+  QJSEngine::setObjectOwnership(only, QJSEngine::CppOwnership);
+  return only;
+}
+
+QString AppLang::shortLabel() const {
+  for (const auto &language : kLanguages)
+    if (lang_ == QLatin1String(language.code))
+      return QString::fromUtf8(language.shortLabel);
+  return {};
+}
+
+QVariantList AppLang::languages() const {
+  QVariantList list;
+  for (const auto &language : kLanguages)
+    list.append(QVariantMap{{QStringLiteral("code"), QString::fromLatin1(language.code)},
+                            {QStringLiteral("name"), QString::fromUtf8(language.nativeName)},
+                            {QStringLiteral("short"), QString::fromUtf8(language.shortLabel)}});
+  return list;
+}
+
+void AppLang::setLang(const QString &code) {
+  const QString chosen = i18n::isLanguage(code) ? code : kEnglish;
+  setCurrent(chosen);
+  keepLanguage(chosen);
+}
+
+QString AppLang::translate(const QString &lang, const QString &text) const {
+  return i18n::translate(lang, text);
+}
+
+void AppLang::setCurrent(const QString &code) {
+  if (code == lang_)
+    return;
+  lang_ = code;
+  emit langChanged();
+}
+
+I18nQml::I18nQml(QObject *parent) : QObject(parent) {
+  connect(AppLang::instance(), &AppLang::langChanged, this, &I18nQml::langChanged);
+}
+
+QJSValue I18nQml::translator() {
+  QJSEngine *engine = qjsEngine(this);
+  if (!engine)
+    return {};
+  return engine->newQObject(this).property(QStringLiteral("translate"));
+}

@@ -1,0 +1,56 @@
+#include "pelora_app.h"
+
+#include "api.h"
+#include "pelora_service.h"
+#include "zoru_legal_report.h"
+#include "zoru_legal_rules.h"
+#include "nav.h"
+#include "picture_cache.h"
+#include "pelora_state.h"
+#include "session.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+
+PeloraApp::PeloraApp(const PeloraAppContext &context, QObject *parent)
+    : QObject(parent), context_(context), api_(new Api(Api::defaultBase(), this)),
+      session_(new Session(api_, this)), service_(new PeloraService(api_, this)),
+      state_(new PeloraState(service_, this)) {
+  connect(session_, &Session::changed, this, &PeloraApp::onSessionChanged);
+  nav::setReportSheet(&reportWithSheet);
+}
+
+void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session, PeloraState *state) {
+  engine->addImportPath(QStringLiteral("qrc:/"));
+  picture_cache::install(engine);
+  PeloraService *service = state ? state->service() : nullptr;
+  QQmlContext *context = engine->rootContext();
+  context->setContextProperty(QStringLiteral("session"), session);
+  context->setContextProperty(QStringLiteral("api"), session->api());
+  context->setContextProperty(QStringLiteral("peloraService"), service);
+  context->setContextProperty(QStringLiteral("peloraState"), state);
+  Nav::instance()->setShared(session, service);
+  wireFeatures();
+}
+
+void PeloraApp::wireFeatures() {
+  nav::setRulesCheck({.applies = [](const std::exception_ptr &error) { return isRulesError(error); },
+                      .ensure = &ensureRules});
+}
+
+bool PeloraApp::start() {
+  session_->init(); // not awaited: the gate shows its spinner meanwhile
+  QQuickView *view = context_.view;
+  view->setTitle(QStringLiteral("VELUNA Pelora"));
+  view->setColor(QColor(0xFF0B1220));
+  prepareEngine(view->engine(), session_, state_);
+  view->setSource(QUrl(QStringLiteral("qrc:/Pelora/shell/Main.qml")));
+  return view->status() == QQuickView::Ready;
+}
+
+void PeloraApp::onSessionChanged() {
+  // Before the gate shows the shell: the per-user state follows the signed-in user.
+  if (session_->signedIn())
+    state_->signedIn(session_->usernameText());
+}

@@ -1,0 +1,307 @@
+// The theme's colours and text styles for both brightnesses, the glows and the background's geometry.
+#include "theme.h"
+#include "hud.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QRgb at(QRgb rgb, qreal opacity) { return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qRound(opacity * 255)); }
+
+bool near(const QColor &actual, QRgb expected) {
+  const QRgb a = actual.rgba();
+  return std::abs(qRed(a) - qRed(expected)) <= 1 && std::abs(qGreen(a) - qGreen(expected)) <= 1 &&
+         std::abs(qBlue(a) - qBlue(expected)) <= 1 && std::abs(qAlpha(a) - qAlpha(expected)) <= 1;
+}
+
+QString hex(QRgb v) { return QString::number(v, 16).toUpper(); }
+
+constexpr QRgb darkPrimary = 0xFF2DD4BF, lightPrimary = 0xFF197569; // accent, 45 % towards black
+constexpr QRgb darkSurface = 0xFF0E1424;
+
+} // namespace
+
+class TestTheme : public QObject {
+  Q_OBJECT
+private slots:
+  void tokens_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRgb>("expected");
+    struct Row {
+      const char *name;
+      QRgb dark, light;
+    };
+    const Row rows[] = {
+        {"primary", darkPrimary, lightPrimary},
+        {"onPrimary", 0xFF04070D, 0xFFFFFFFF},
+        {"secondary", 0xFFFFA63D, 0xFFFFA63D},
+        {"surface", darkSurface, 0xFFFFFFFF},
+        {"onSurface", 0xFFE7ECFA, 0xFF0B1020},
+        {"muted", 0xFF93A0BE, 0xFF55607A},
+        {"line", 0xFF26324D, 0xFFD5DBEA},
+        {"surfaceHighest", 0xFF172036, 0xFFE9EDF7},
+        {"pageBackground", 0xFF070A12, 0xFFF3F5FB},
+        {"barBackground", 0xFF090D18, 0xFFFFFFFF},
+        {"drawerBackground", 0xFF0A0F1C, 0xFFFFFFFF},
+        {"fieldFill", 0xFF111A2E, 0xFFF6F8FD},
+        {"chipBackground", 0xFF111A2E, 0xFFF1F4FB},
+        {"snackBackground", 0xFF111A2E, 0xFF1A2236},
+        {"snackText", 0xFFE7ECFA, 0xFFE7ECFA},
+        {"topBarBorder", at(darkPrimary, 0.35), at(lightPrimary, 0.35)},
+        {"cardColor", at(darkSurface, 0.92), 0xFFFFFFFF},
+        {"cardBorder", at(darkPrimary, 0.30), at(lightPrimary, 0.22)},
+        {"railIndicator", at(darkPrimary, 0.18), at(lightPrimary, 0.18)},
+        {"navBarIndicator", at(darkPrimary, 0.20), at(lightPrimary, 0.20)},
+        {"rowSelectedBackground", at(darkPrimary, 0.10), at(lightPrimary, 0.10)},
+        {"outlinedBorder", at(darkPrimary, 0.60), at(lightPrimary, 0.60)},
+        {"segmentedSelected", at(darkPrimary, 0.18), at(lightPrimary, 0.18)},
+        {"segmentedBorder", at(darkPrimary, 0.50), at(lightPrimary, 0.50)},
+        {"dialogBorder", at(darkPrimary, 0.35), at(lightPrimary, 0.35)},
+        {"snackBorder", at(darkPrimary, 0.50), at(lightPrimary, 0.50)},
+        {"switchTrackOn", at(darkPrimary, 0.35), at(lightPrimary, 0.35)},
+        {"switchThumbOff", 0xFF93A0BE, 0xFF55607A},
+        {"panelBorder", at(darkPrimary, 0.38), at(lightPrimary, 0.30)},
+        {"panelTop", 0xFF112734, 0xFFF1F7F6}, // primary at 10 % / 6 % laid over the surface
+        {"panelBottom", at(darkSurface, 0.92), 0xFFFFFFFF},
+        {"accent", 0xFF2DD4BF, 0xFF2DD4BF},
+        {"secondaryAccent", 0xFFFFA63D, 0xFFFFA63D},
+        {"alert", 0xFFFF4D6D, 0xFFFF4D6D},
+    };
+    // All dark rows first, so the theme switches (and animates) only once.
+    for (bool dark : {true, false})
+      for (const Row &row : rows)
+        QTest::addRow("%s %s", dark ? "dark" : "light", row.name) << dark << row.name << (dark ? row.dark : row.light);
+  }
+
+  // Read through the QML-facing singleton, after its switch animation has run.
+  void tokens() {
+    QFETCH(bool, dark);
+    QFETCH(QString, name);
+    QFETCH(QRgb, expected);
+    HudTheme *theme = HudTheme::instance();
+    theme->setDark(dark);
+    QCOMPARE(theme->dark(), dark);
+    const QByteArray key = name.toLatin1();
+    QTRY_VERIFY2_WITH_TIMEOUT(near(theme->property(key).value<QColor>(), expected),
+                              qPrintable(hex(theme->property(key).value<QColor>().rgba()) + " != " + hex(expected)),
+                              1000);
+  }
+
+  void seedSchemeIsDerivedFromTheAccent() {
+    for (bool dark : {true, false}) {
+      const HudColors c = buildHudTheme(dark);
+      QVERIFY(c.primaryContainer.isValid() && c.error.isValid());
+      // Containers sit on the far side of the tone range from their text.
+      QVERIFY(dark ? c.primaryContainer.lightness() < c.onPrimaryContainer.lightness()
+                   : c.primaryContainer.lightness() > c.onPrimaryContainer.lightness());
+      QVERIFY(c.error.hueF() < 0.1 || c.error.hueF() > 0.9); // a red
+      QVERIFY(std::abs(c.primaryContainer.hueF() - QColor::fromRgba(palette::accent).hueF()) < 0.05);
+    }
+  }
+
+  void switchingAnimatesAndNotifies() {
+    HudTheme *theme = HudTheme::instance();
+    theme->setDark(true);
+    QTRY_VERIFY(near(theme->surface(), darkSurface));
+    QSignalSpy darkSpy(theme, &HudTheme::darkChanged), colorSpy(theme, &HudTheme::colorsChanged);
+    theme->setDark(false);
+    QCOMPARE(darkSpy.count(), 1);
+    QVERIFY(!near(theme->surface(), 0xFFFFFFFF)); // not at once
+    QTRY_VERIFY_WITH_TIMEOUT(near(theme->surface(), 0xFFFFFFFF), 1000);
+    QVERIFY(colorSpy.count() > 2); // several steps in between
+    theme->setDark(false);
+    QCOMPARE(darkSpy.count(), 1);
+  }
+
+  void textStyles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("size");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<qreal>("spacing");
+    QTest::newRow("titleLarge") << "titleLarge" << 22.0 << 800 << 0.6;
+    QTest::newRow("titleMedium") << "titleMedium" << 16.0 << 700 << 0.4;
+    QTest::newRow("labelMedium") << "labelMedium" << 12.0 << 700 << 1.1;
+    QTest::newRow("topBarTitle") << "topBarTitle" << 19.0 << 800 << 1.2;
+    QTest::newRow("railLabelSelected") << "railLabelSelected" << 11.0 << 800 << 0.6;
+    QTest::newRow("railLabel") << "railLabel" << 11.0 << 500 << 0.4;
+    QTest::newRow("navBarLabelSelected") << "navBarLabelSelected" << 10.5 << 800 << 0.0;
+    QTest::newRow("navBarLabel") << "navBarLabel" << 10.5 << 500 << 0.0;
+    QTest::newRow("filledButtonLabel") << "filledButtonLabel" << 14.0 << 800 << 1.0;
+    QTest::newRow("outlinedButtonLabel") << "outlinedButtonLabel" << 14.0 << 700 << 0.6;
+  }
+
+  void textStyles() {
+    QFETCH(QString, name);
+    QFETCH(qreal, size);
+    QFETCH(int, weight);
+    QFETCH(qreal, spacing);
+    const QFont font = HudTheme::instance()->property(name.toLatin1()).value<QFont>();
+    const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() / 0.75;
+    QCOMPARE(pixels, size);
+    QCOMPARE(font.weight(), weight);
+    QVERIFY(qAbs(font.letterSpacing() - spacing) <= 1.0 / 64); // kept in 1/64 steps
+    QCOMPARE(font.letterSpacingType(), QFont::AbsoluteSpacing);
+  }
+
+  void shapes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("value");
+    const std::pair<const char *, qreal> rows[] = {
+        {"cardRadius", 16},   {"fieldRadius", 12},   {"fieldPadding", 12},  {"fieldFocusBorder", 1.6},
+        {"buttonRadius", 12}, {"buttonPaddingH", 18}, {"buttonPaddingV", 14}, {"fabRadius", 16},
+        {"chipRadius", 20},   {"dialogRadius", 18},  {"sheetRadius", 22},   {"snackRadius", 12},
+        {"menuRadius", 12},   {"panelRadius", 16},   {"animationMs", 200}};
+    for (const auto &[name, value] : rows)
+      QTest::newRow(name) << name << value;
+  }
+
+  void shapes() {
+    QFETCH(QString, name);
+    QFETCH(qreal, value);
+    QCOMPARE(HudTheme::instance()->property(name.toLatin1()).toReal(), value);
+  }
+
+  void neonGlow_data() {
+    QTest::addColumn<qreal>("strength");
+    QTest::addColumn<QList<qreal>>("expected"); // opacity, blur, spread of each shadow
+    QTest::newRow("default") << 1.0 << QList<qreal>{0.28, 18, -2, 0.12, 36, -4};
+    QTest::newRow("0.2") << 0.2 << QList<qreal>{0.056, 3.6, -2, 0.024, 7.2, -4};
+    QTest::newRow("0.8") << 0.8 << QList<qreal>{0.224, 14.4, -2, 0.096, 28.8, -4};
+  }
+
+  void neonGlow() {
+    QFETCH(qreal, strength);
+    QFETCH(QList<qreal>, expected);
+    const auto shadows = ::neonGlow(QColor::fromRgba(palette::accent), strength);
+    QCOMPARE(shadows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QVERIFY(qAbs(shadows[i].color.alphaF() - expected[3 * i]) < 0.002);
+      QCOMPARE(shadows[i].color.rgb(), QColor::fromRgba(palette::accent).rgb());
+      QVERIFY(qFuzzyCompare(shadows[i].blur, expected[3 * i + 1]));
+      QCOMPARE(shadows[i].spread, expected[3 * i + 2]);
+    }
+    const QVariantList forQml = HudTheme::instance()->neonGlow(QColor::fromRgba(palette::accent), strength);
+    QVERIFY(qFuzzyCompare(forQml[1].toMap()["blur"].toReal(), expected[4]));
+  }
+
+  void panelShadowsFollowBrightness() {
+    const QColor primary = QColor::fromRgba(lightPrimary);
+    const auto light = hudPanelShadows(primary, false, 0.2);
+    QCOMPARE(light.size(), 1);
+    QVERIFY(near(light[0].color, at(lightPrimary, 0.10)));
+    QCOMPARE(light[0].blur, 14.0);
+    QCOMPARE(hudPanelShadows(primary, false, 0.8)[0].blur, 14.0); // strength unused in light
+    const auto dark = hudPanelShadows(QColor::fromRgba(darkPrimary), true, 0.8);
+    QCOMPARE(dark.size(), 2);
+    QVERIFY(qFuzzyCompare(dark[0].blur, 14.4));
+  }
+
+  void backgroundLayout_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+  }
+
+  void backgroundLayout() {
+    QFETCH(bool, dark);
+    const HudColors theme = buildHudTheme(dark);
+    const HudBackgroundColors colors{theme.primary, theme.secondary, theme.pageBackground, dark};
+    const HudBackgroundLayout layout = hudBackgroundLayout(QSizeF(720, 1280), colors);
+    QCOMPARE(layout.glows.size(), 2);
+    QCOMPARE(layout.glows[0].centre, QPointF(57.6, 25.6));
+    QVERIFY(qFuzzyCompare(layout.glows[0].radius, 704.0));
+    QCOMPARE(layout.glows[1].centre, QPointF(684, 1177.6));
+    QVERIFY(qFuzzyCompare(layout.glows[1].radius, 633.6));
+    QVERIFY(near(layout.glows[0].color, at(theme.primary.rgb(), dark ? 0.16 : 0.07)));
+    QVERIFY(near(layout.glows[1].color, at(0xFFFFA63D, dark ? 0.12 : 0.05)));
+    QCOMPARE(layout.columns.size(), 20);
+    QCOMPARE(layout.columns.first(), 0.0);
+    QCOMPARE(layout.columns.last(), 684.0);
+    QCOMPARE(layout.rows.size(), 36);
+    QCOMPARE(layout.rows.last(), 1260.0);
+    for (int i = 1; i < layout.rows.size(); ++i)
+      QCOMPARE(layout.rows[i] - layout.rows[i - 1], 36.0);
+    QVERIFY(near(layout.gridColor, dark ? at(0xFFFFFFFF, 0.035) : at(theme.primary.rgb(), 0.05)));
+    QCOMPARE(layout.top, theme.pageBackground);
+    QVERIFY(near(layout.bottom, hudOver(theme.pageBackground, theme.primary, dark ? 0.05 : 0.04).rgba()));
+  }
+
+  void resizedLayoutRebuildsThePattern() {
+    const HudColors theme = buildHudTheme(true);
+    const auto layout = hudBackgroundLayout(QSizeF(500, 300), {theme.primary, theme.secondary, theme.pageBackground, true});
+    QCOMPARE(layout.columns.size(), 14); // 0 … 468
+    QCOMPARE(layout.rows.size(), 9);     // 0 … 288
+    QVERIFY(qFuzzyCompare(layout.glows[0].radius, 275.0));
+  }
+
+  void paintedGridLinesAreBrighterThanTheirNeighbours() {
+    const HudColors theme = buildHudTheme(true);
+    const QSizeF size(720, 1280);
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    paintHudBackground(painter, size, hudBackgroundLayout(size, {theme.primary, theme.secondary, theme.pageBackground, true}));
+    painter.end();
+    QVERIFY(qGray(image.pixel(36, 700)) > qGray(image.pixel(50, 700)));
+    QVERIFY(qGray(image.pixel(50, 720)) > qGray(image.pixel(50, 730)));
+    QVERIFY(qGray(image.pixel(53, 30)) > qGray(image.pixel(700, 30))); // the first glow's centre
+  }
+
+  void painterRepaintsOnlyOnChange() {
+    HudPainter painter;
+    QSignalSpy spy(&painter, &HudPainter::colorsChanged);
+    const HudColors light = buildHudTheme(false);
+    painter.setPrimary(painter.primary());
+    painter.setDark(true);
+    QCOMPARE(spy.count(), 0);
+    painter.setDark(false);
+    painter.setPrimary(light.primary);
+    painter.setPage(light.pageBackground);
+    painter.setSecondary(light.secondary);
+    QCOMPARE(spy.count(), 3); // the secondary colour is the same in both
+  }
+
+  // Emoji in plain text (reaction summaries, post text) come out in colour, not as outlines.
+  void emojiAreDrawnInColour() {
+    useColourEmoji();
+    QQuickView view;
+    view.setColor(Qt::black);
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nText { color: \"white\"; font.pixelSize: 40; text: \"😊 ❤ 👍\" }",
+                      QUrl("qrc:/tests/Emoji.qml"));
+    std::unique_ptr<QQuickItem> text(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY(text);
+    text->setParentItem(view.contentItem());
+    view.resize(400, 80);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grabWindow();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        coloured += QColor(image.pixel(x, y)).hsvSaturation() > 100 ? 1 : 0;
+    QVERIFY2(coloured > 200, qPrintable(QString::number(coloured) + " coloured pixels"));
+
+    // Spaces and digits still come from the text font, not the emoji font.
+    const QString plain = "12 comments · 2 shares";
+    QFont textFont = QGuiApplication::font();
+    textFont.setFamilies({textFont.families().first()});
+    const QFontMetricsF withFallback(QGuiApplication::font());
+    const QFontMetricsF textOnly(textFont);
+    QCOMPARE(withFallback.horizontalAdvance(plain), textOnly.horizontalAdvance(plain));
+  }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
