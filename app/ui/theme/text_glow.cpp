@@ -26,7 +26,8 @@ void boxLine(QRgb *line, int count, int stride, int half, std::vector<QRgb> &scr
     add(i, 1);
   for (int i = 0; i < count; ++i) {
     add(i + half, 1);
-    line[i * stride] = qRgba(sums[1] / width, sums[2] / width, sums[3] / width, sums[0] / width);
+    const auto mean = [&](int sum) { return (sum + half) / width; }; // rounded, so no ink is lost
+    line[i * stride] = qRgba(mean(sums[1]), mean(sums[2]), mean(sums[3]), mean(sums[0]));
     add(i - half, -1);
   }
 }
