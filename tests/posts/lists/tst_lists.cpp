@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -317,6 +318,30 @@ private slots:
     QVERIFY(!shownItem(screen, "refreshSpinner"));
     QTRY_COMPARE(rowItems(screen, "noticeListView").size(), 1);
     QTRY_COMPARE(h.requestsTo(badgesPath), 2);
+  }
+
+  // Selecting the tab again reloads; the list must not jump back to the top.
+  void reloadKeepsThePlace() {
+    json many = json::array();
+    for (int i = 0; i < 40; ++i)
+      many.push_back(notice("react", {{"when", std::to_string(i) + " min"}, {"read", false}}));
+    replyNotices(many);
+    show();
+    QTRY_VERIFY(rowItems(screen, "noticeListView").size() > 3);
+    auto *list = shownItem(screen, "noticeListView");
+    QVERIFY(list);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 30), Q_ARG(int, 1)); // ListView.Beginning
+    QTRY_VERIFY(list->property("contentY").toReal() > 500);
+    const qreal place = list->property("contentY").toReal();
+    QSignalSpy reset(notices()->items(), &QAbstractItemModel::modelReset);
+    many[0]["read"] = true; // read meanwhile: the same notice, shown anew
+    many.erase(many.begin() + 39);
+    replyNotices(many);
+    QCoro::waitFor(notices()->reload());
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(notices()->items()->rowCount(), 39);
+    QCOMPARE(notices()->items()->data(notices()->items()->index(0), NoticeListModel::UnreadRole), QVariant(false));
+    QCOMPARE(list->property("contentY").toReal(), place);
   }
 
   void failedReloadKeepsTheList() {
