@@ -468,6 +468,27 @@ private slots:
     QCOMPARE(feed()->items()->data(feed()->items()->index(1), FeedItemsModel::HiddenRole), QVariant(true));
   }
 
+  // The note lasts until the next successful reload, then an ad the server sends again shows.
+  void theHiddenNoteLastsUntilTheNextReload() {
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    loadAndWait();
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    auto *adState = delegatesOf("SponsoredAdCard")[0]->property("adState").value<SponsoredAdCardState *>();
+    QCoro::waitFor(adState->hide());
+    QVERIFY(item("hiddenNote")->isVisible());
+    server->replyJson("GET", feedPath, {{"error", "later"}}, 500);
+    QCoro::waitFor(feed()->reload());
+    QVERIFY(feed()->items()->isHidden(31)); // a failed reload keeps what is shown
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    QCoro::waitFor(feed()->reload());
+    QVERIFY(!feed()->items()->isHidden(31));
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    adState = delegatesOf("SponsoredAdCard")[0]->property("adState").value<SponsoredAdCardState *>();
+    QVERIFY(!adState->hidden());
+    QTRY_VERIFY(item("adFrame")->isVisible());
+    QVERIFY(!item("hiddenNote")->isVisible());
+  }
+
   void aFailedHideChangesNothingOnScreen() {
     server->replyJson("GET", feedPath, page(posts(1, 1), 0, json::array({ad(31, 0)})));
     server->replyJson("POST", "/api/v1/ads/31/hide", {{"error", "nope"}}, 500);
