@@ -51,6 +51,7 @@ int main(int argc, char **argv) {
   trim.start(60 * 1000);
 
   std::printf("pelora_dev_server: listening on %s\n", qPrintable(server.base()));
+  std::printf("pelora_dev_server: sign in as %s\n", qPrintable(DevSignIn::accountsText()));
   std::fflush(stdout);
   return app.exec();
 }
