@@ -489,6 +489,43 @@ private slots:
     QVERIFY(!item("hiddenNote")->isVisible());
   }
 
+  // Through the real items: the ad's "⋯" button, then an entry.
+  void adMenuEntriesByClick_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("hide") << "hide";
+    QTest::newRow("report") << "report";
+    QTest::newRow("why") << "why";
+  }
+  void adMenuEntriesByClick() {
+    QFETCH(QString, value);
+    QList<nav::ReportTarget> reported;
+    nav::setReportSheet([&reported](QObject *, nav::ReportTarget target) -> QCoro::Task<> {
+      reported << target;
+      co_return;
+    });
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    server->replyJson("POST", "/api/v1/ads/31/hide", json::object());
+    loadAndWait();
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    server->clearRequests();
+    QVERIFY(clickItem(item("adMenuButton")));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = item(("adMenu-" + value).toUtf8().constData())) && entry->isVisible());
+    QVERIFY(clickItem(entry));
+    if (value == "hide") {
+      QTRY_COMPARE(server->requestsTo("/api/v1/ads/31/hide").size(), 1);
+      QTRY_VERIFY(item("hiddenNote")->isVisible());
+    } else if (value == "report") {
+      QTRY_COMPARE(reported.size(), 1);
+      QCOMPARE(reported[0].targetId, 31);
+    } else {
+      QTRY_VERIFY(item("whyText") && item("whyText")->isVisible());
+    }
+    if (value != "hide")
+      QVERIFY(server->requestsTo("/api/v1/ads/31/hide").isEmpty());
+    nav::setReportSheet({});
+  }
+
   void aFailedHideChangesNothingOnScreen() {
     server->replyJson("GET", feedPath, page(posts(1, 1), 0, json::array({ad(31, 0)})));
     server->replyJson("POST", "/api/v1/ads/31/hide", {{"error", "nope"}}, 500);
