@@ -301,6 +301,25 @@ private slots:
     QCOMPARE(feed()->more(), 5);
   }
 
+  // The guard before a reload starts: an older page asked for before it is dropped even
+  // when the reload then fails.
+  void anOlderPageAskedBeforeAFailedReloadIsDropped() {
+    servePages(page(posts(1, 2), 5), 5, page(posts(3, 2), 0));
+    loadAndWait();
+    server->route("GET", feedPath, [](const RecordedRequest &request) {
+      CannedReply reply = request.query.isEmpty() ? CannedReply::json({{"error", "Busy right now"}}, 503)
+                                                  : CannedReply::json(page(posts(3, 2), 0));
+      reply.delayMs = request.query.isEmpty() ? 100 : 400;
+      return reply;
+    });
+    feed()->requestOlder();
+    feed()->requestReload();
+    QTRY_VERIFY(!feed()->loadingOlder() && !feed()->reloading());
+    QTRY_COMPARE(toastTexts(), QStringList{"Busy right now"});
+    QCOMPARE(rows(), (QStringList{"p1", "p2"}));
+    QCOMPARE(feed()->more(), 5);
+  }
+
   void aSecondOlderTapWhileOneLoadsSendsNothing() {
     servePages(page(posts(1, 3), 5), 5, page(posts(4, 3), 0), 300);
     loadAndWait();

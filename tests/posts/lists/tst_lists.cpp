@@ -644,6 +644,25 @@ private slots:
     QTRY_COMPARE(cardIds(screen), (QList<qint64>{1, 2, 3, 4}));
   }
 
+  // The guard before a reload starts: the older page is dropped even when the reload fails.
+  void olderPageAskedBeforeAFailedReloadIsDropped() {
+    routePages(page({1, 2}, 55), page({3, 4}, 0));
+    show();
+    QTRY_COMPARE(shownIds(), (QList<qint64>{1, 2}));
+    h.server->route("GET", savedPath, [](const RecordedRequest &request) {
+      const bool older = request.query == "before=55";
+      CannedReply reply = older ? CannedReply::json(page({3, 4}, 0)) : CannedReply::json({{"error", "Busy"}}, 503);
+      reply.delayMs = older ? 400 : 100;
+      return reply;
+    });
+    saved()->requestOlder();
+    saved()->requestReload();
+    QTRY_VERIFY(!saved()->loadingOlder() && !saved()->reloading());
+    QTRY_COMPARE(h.toasts, QStringList{"Busy"});
+    QCOMPARE(shownIds(), (QList<qint64>{1, 2}));
+    QCOMPARE(saved()->cursor(), qint64(55));
+  }
+
   void pullToRefreshReplacesEverything() {
     routePages(page({1, 2}, 55), page({3, 4}, 77));
     show();

@@ -547,8 +547,8 @@ private slots:
     const QString family = QString::fromUtf8("👨‍👩‍👧");
     QTest::newRow("emoji sequences count as one") << family.repeated(2001) << int(family.size()) * 2000;
     const QString conjunct = QString::fromUtf8("क्षि");
-    QTest::newRow("conjuncts") << conjunct.repeated(2001)
-                               << int(post_screen::cutText(conjunct.repeated(2001), 2000).size());
+    // क् and षि are a user-perceived character each: 2000 of them are 1000 conjuncts of 4 code units.
+    QTest::newRow("conjuncts") << conjunct.repeated(2001) << 4000;
   }
   void inputIsCut() {
     QFETCH(QString, text);
