@@ -38,7 +38,9 @@ PeloraViewControllerRef makeController(const QString &library) {
   return pelora_view_controller_create(320, 240, pelora_engine_create(&settings));
 }
 
-PeloraViewControllerRef makeController(const char *library) { return makeController(dataDir() + "/../" + library); }
+PeloraViewControllerRef makeController(const char *library) {
+  return makeController(QDir::cleanPath(dataDir() + "/../" + library));
+}
 
 // The fonts that draw a text in a family, and how many glyphs they take.
 QPair<QStringList, int> shaped(const QString &family, const QString &text) {
