@@ -31,6 +31,12 @@ class TestLoginScreen : public QObject, ScreenFixture {
     form()->setProperty("password", password);
   }
 
+  // Key by key into the focused field (QTest::keyClicks takes only widgets).
+  void typeKeys(const char *text) {
+    for (const char *c = text; *c; ++c)
+      QTest::keyClick(view.get(), *c);
+  }
+
 private slots:
   void initTestCase() {
     prepareScreenRun(dir);
@@ -150,9 +156,9 @@ private slots:
     server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});
     load();
     item("userField")->forceActiveFocus();
-    QTest::keyClicks(view.get(), "asha");
+    typeKeys("asha");
     item("passwordField")->forceActiveFocus();
-    QTest::keyClicks(view.get(), "p w");
+    typeKeys("p w");
     if (key == 0)
       QVERIFY(clickItem(item("submitButton")));
     else
