@@ -309,6 +309,10 @@ private slots:
       QCOMPARE(QString::fromStdString(result.object.dump()), expected);
       return;
     }
+    if (result.outcome == Outcome::Read) {
+      QCOMPARE(result.message, expected);
+      return;
+    }
     QCOMPARE(result.status, status);
     QCOMPARE(result.message, expected);
     QCOMPARE(result.code, code);
