@@ -108,6 +108,8 @@ unpack() {  # archive -> prints the folder it unpacked into
 build() {  # name archive cmake-args...
   local name=$1 archive=$2; shift 2
   local started=$SECONDS src
+  # A run that was stopped goes on from the first module it had not installed.
+  if [ -f "$prefix/.built-$name" ]; then echo "build_qt: $name is already in the prefix"; return; fi
   echo "build_qt: $name ..."
   src=$(unpack "$archive")
   cmake -S "$src" -B "$work/build/$name" "${common[@]}" \
@@ -118,6 +120,7 @@ build() {  # name archive cmake-args...
     || { grep -m20 -B2 -A8 'error' "$work/$name.build.log" >&2; die "$name: build failed (log: $work/$name.build.log)"; }
   cmake --install "$work/build/$name" > "$work/$name.install.log" 2>&1 || die "$name: install failed"
   rm -rf "$work/build/$name" "$(dirname "$src")"
+  touch "$prefix/.built-$name"
   echo "build_qt: $name done in $((SECONDS - started)) s"
 }
 
@@ -165,7 +168,7 @@ if [ -f "$prefix/.complete" ]; then
   echo "build_qt: reusing $prefix" >&2
 else
   echo "build_qt: building Qt for Windows into $prefix (about 20-25 minutes at $jobs jobs)" >&2
-  rm -rf "$prefix" && mkdir -p "$prefix"
+  mkdir -p "$prefix"
   work="$cache/$key.work"
   rm -rf "$work" && mkdir -p "$work"
   started=$SECONDS
