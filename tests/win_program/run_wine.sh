@@ -10,6 +10,7 @@ root=$(cd "$here/../.." && pwd)
 build=${1:?usage: run_wine.sh WIN_BUILD_DIR DEV_SERVER [SHOT_DIR]}
 server_bin=${2:?usage: run_wine.sh WIN_BUILD_DIR DEV_SERVER [SHOT_DIR]}
 shots=${3:-}
+[ -n "$shots" ] && mkdir -p "$shots"
 title="VELUNA Pelora"
 
 for tool in wine wineserver wineboot; do
@@ -153,11 +154,12 @@ shot "$work/login.png"
 
 # ---- sign in ----
 xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool mousemove --window "$window" 640 360 click 1; sleep 0.5
+# A click on the background activates the window without focusing a field.
+xdotool mousemove --window "$window" 30 690 click 1; sleep 0.5
 signed_in=no
 for attempt in 1 2 3; do
-  key ctrl+a; key BackSpace
-  # The user name field takes the focus first; Return moves on to the password.
+  # With nothing focused, Tab reaches the user name field first; Return moves on to the password.
+  [ $attempt -gt 1 ] && { xdotool mousemove --window "$window" 30 690 click 1; sleep 0.5; }
   key Tab
   key ctrl+a; type_text asha; key Return
   key ctrl+a; type_text pelora; key Return

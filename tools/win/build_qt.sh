@@ -105,18 +105,28 @@ unpack() {  # archive -> prints the folder it unpacked into
   echo "$dir/$(ls "$dir" | head -1)"
 }
 
+configure() {  # name source-folder cmake-args...
+  local name=$1 src=$2; shift 2
+  cmake -S "$src" -B "$work/build/$name" "${common[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" "$@" > "$work/$name.configure.log" 2>&1 \
+    || { tail -40 "$work/$name.configure.log" >&2; die "$name: configure failed (log: $work/$name.configure.log)"; }
+}
+
 build() {  # name archive cmake-args...
   local name=$1 archive=$2; shift 2
   local started=$SECONDS src
   # A run that was stopped goes on from the first module it had not installed.
   if [ -f "$prefix/.built-$name" ]; then echo "build_qt: $name is already in the prefix"; return; fi
   echo "build_qt: $name ..."
-  src=$(unpack "$archive")
-  cmake -S "$src" -B "$work/build/$name" "${common[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" "$@" > "$work/$name.configure.log" 2>&1 \
-    || { tail -40 "$work/$name.configure.log" >&2; die "$name: configure failed (log: $work/$name.configure.log)"; }
-  cmake --build "$work/build/$name" -j "$jobs" > "$work/$name.build.log" 2>&1 \
+  local unpacked="$work/src/${archive%%.tar.xz}"
+  if [ -f "$work/build/$name/build.ninja" ] && [ -d "$unpacked" ]; then
+    src="$unpacked/$(ls "$unpacked" | head -1)"  # configured before the stop: build on
+  else
+    src=$(unpack "$archive")
+    configure "$name" "$src" "$@"
+  fi
+  cmake --build "$work/build/$name" -j "$jobs" >> "$work/$name.build.log" 2>&1 \
     || { grep -m20 -B2 -A8 'error' "$work/$name.build.log" >&2; die "$name: build failed (log: $work/$name.build.log)"; }
   cmake --install "$work/build/$name" > "$work/$name.install.log" 2>&1 || die "$name: install failed"
   rm -rf "$work/build/$name" "$(dirname "$src")"
@@ -170,7 +180,7 @@ else
   echo "build_qt: building Qt for Windows into $prefix (about 20-25 minutes at $jobs jobs)" >&2
   mkdir -p "$prefix"
   work="$cache/$key.work"
-  rm -rf "$work" && mkdir -p "$work"
+  mkdir -p "$work"
   started=$SECONDS
   build_all >&2
   rm -rf "$work"
