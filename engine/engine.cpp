@@ -1,5 +1,7 @@
 // The engine on Qt Quick: one application object per process, one view per controller.
-#include "first_frame_probe.h"
+#ifndef _WIN32
+#include "first_frame_probe.h" // the start-up bench reads /proc: Linux only
+#endif
 #include "pelora_app_entry.h"
 #include "pelora_engine.h"
 #include "platform.h"
@@ -150,7 +152,9 @@ PeloraViewControllerRef pelora_view_controller_create(int width, int height, Pel
   engine->view = new QQuickView;
   engine->view->setResizeMode(QQuickView::SizeRootObjectToView);
   engine->view->resize(width, height);
+#ifndef _WIN32
   pelora_bench::reportFirstFrameIfAsked(engine->view);
+#endif
   if (!runApplication(engine)) {
     pelora_engine_destroy(engine);
     return nullptr;
