@@ -1,5 +1,6 @@
 // pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_content.h"
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv) {
   DevState state(fixtureFiles);
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
+  dev_content::serve(server);
   const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   DevSignIn signIn;
