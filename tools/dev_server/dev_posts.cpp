@@ -118,14 +118,15 @@ json DevPosts::adjustFeed(json page) {
     newest = newest || newestIds_.contains(post.value("id", qint64(0)));
   json items = json::array();
   if (newest)
-    for (const json &post : made_)
-      items.push_back(seen_.at(post.value("id", qint64(0))));
-  for (json &post : page.value("items", json::array())) {
+    for (const qint64 id : made_)
+      items.push_back(seen_.at(id));
+  for (json post : page.value("items", json::array())) {
     const qint64 id = post.value("id", qint64(0));
-    if (!seen_.count(id))
-      seen_[id] = post;
+    if (const auto edit = edits_.find(id); edit != edits_.end())
+      post.update(edit->second);
+    seen_[id] = post;
     allowEdit(id);
-    items.push_back(seen_[id]);
+    items.push_back(post);
   }
   page["items"] = items;
   if (newest && !stories_.empty()) {
@@ -208,7 +209,7 @@ json DevPosts::createPost(const RecordedRequest &request) {
     post["group"] = {{"id", std::stoll(group)}, {"name", ""}};
   const qint64 id = post["id"];
   seen_[id] = post;
-  made_.insert(made_.begin(), post);
+  made_.insert(made_.begin(), id);
   allowEdit(id);
   return post;
 }
@@ -218,30 +219,30 @@ json DevPosts::editPost(qint64 id, const RecordedRequest &request) {
   if (!post)
     return json::object();
   const Fields in(request);
-  (*post)["text"] = in.text("text");
+  json change = {{"text", in.text("text")}, {"bg", in.text("bg")}, {"feeling", in.text("feeling")}, {"edited", true},
+                 {"bg_css", ""}, {"bg_dark", false}};
   bool given = false;
   if (const std::string visibility = in.text("visibility", &given); given)
-    (*post)["visibility"] = visibility;
-  (*post)["bg"] = in.text("bg");
-  (*post)["feeling"] = in.text("feeling");
-  (*post)["edited"] = true;
+    change["visibility"] = visibility;
+  json media = post->value("media", json::array());
   if (in.text("media_form") == "1") {
     json kept = json::array();
     const std::vector<std::string> keep = split(in.text("keep"), '\n');
-    for (const json &item : post->value("media", json::array()))
+    for (const json &item : media)
       if (std::find(keep.begin(), keep.end(), item.value("url", std::string())) != keep.end())
         kept.push_back(item);
     for (const MultipartPart &part : in.parts)
       if (!part.fileName.isEmpty())
         kept.push_back(keepFile(part.fileName, part.data));
-    (*post)["media"] = kept;
+    change["media"] = media = kept;
   }
-  (*post)["bg_css"] = "";
   for (const json &background : backgrounds_)
-    if (background.value("key", std::string()) == (*post)["bg"].get<std::string>() && (*post)["media"].empty()) {
-      (*post)["bg_css"] = background.value("css", "");
-      (*post)["bg_dark"] = background.value("dark", false);
+    if (background.value("key", std::string()) == change["bg"].get<std::string>() && media.empty()) {
+      change["bg_css"] = background.value("css", "");
+      change["bg_dark"] = background.value("dark", false);
     }
+  edits_[id].update(change);
+  post->update(change);
   return *post;
 }
 

@@ -40,8 +40,9 @@ private:
   nlohmann::json me_;
   nlohmann::json backgrounds_;
   nlohmann::json fixtureStories_; // the user's stories in the fixtures
-  std::vector<nlohmann::json> made_;     // newest first
-  std::map<qint64, nlohmann::json> seen_; // every post served, edits applied
+  std::vector<qint64> made_;                 // the new posts, newest first
+  std::map<qint64, nlohmann::json> seen_;    // every post served, as last served
+  std::map<qint64, nlohmann::json> edits_;   // the fields an edit changed, laid over each page
   std::vector<nlohmann::json> stories_;   // added during the run
   QSet<qint64> editable_;
   QSet<qint64> newestIds_; // the posts of the fixtures' newest page
