@@ -1,0 +1,55 @@
+// The compose page, the post editor (with "edit") or the story viewer (with "story") over a
+// running server, dark or (with "light") light, for looking at them by eye:
+//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|share] [light]
+#include "post_card.h"
+#include "theme.h"
+
+#include "qml_load.h"
+#include "screen_fixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQuickView>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  QGuiApplication app(argc, argv);
+  prepareGalleryRun();
+  ScreenFixture shared;
+  shared.start(Api::defaultBase());
+  QCoro::waitFor(shared.pelora->load());
+  const QStringList args = app.arguments();
+  QQuickView *view = shared.openView(720, 1000);
+  if (!view)
+    return 1;
+  view->setColor(HudTheme::instance()->pageBackground());
+  QByteArray qml = "ComposeScreen { width: 720; height: 1000; initialText: \"Monsoon walk at Sinhagad this Sunday?\" }";
+  try {
+    const QList<PostRef> posts = QCoro::waitFor(shared.service->feed()).posts;
+    PostRef withMedia = posts.value(0);
+    for (const PostRef &post : posts)
+      if (post->media.size() >= 2)
+        withMedia = post;
+    view->rootContext()->setContextProperty("galleryPost", postVariant(withMedia));
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "compose_gallery: cannot load the feed: %s\n", e.what());
+    return 1;
+  }
+  if (args.contains("edit"))
+    qml = "EditPostScreen { width: 720; height: 1000; post: galleryPost }";
+  else if (args.contains("share"))
+    qml = "ComposeScreen { width: 720; height: 1000; sharePost: galleryPost }";
+  else if (args.contains("story")) {
+    StoryRing ring;
+    ring.owner = "ravi";
+    ring.name = "Ravi Kumar";
+    ring.avatar = "/media/avatars/ravi.png";
+    view->rootContext()->setContextProperty("galleryRing", QVariant::fromValue(ring));
+    qml = "StoryViewerScreen { width: 720; height: 1000; ring: galleryRing }";
+  }
+  if (!loadQmlItem(view, qml))
+    return 1;
+  return app.exec();
+}
