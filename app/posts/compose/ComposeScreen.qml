@@ -157,7 +157,7 @@ Page {
                 objectName: "pollEditor"
                 Layout.fillWidth: true
                 visible: !compose.sharing && compose.poll
-                compose: compose
+                composeState: compose
             }
 
             Flow {

@@ -6,7 +6,7 @@ import Pelora
 // server's limit; empty ones are left out when the poll is sent.
 ColumnLayout {
     id: root
-    property ComposeScreenState compose
+    property ComposeScreenState composeState
 
     spacing: 8
 
@@ -20,23 +20,23 @@ ColumnLayout {
     }
 
     Repeater {
-        model: root.compose.answers.length
+        model: root.composeState.answers.length
         delegate: HudTextField {
             required property int index
             objectName: "answer_" + index
             Layout.fillWidth: true
             label: I18n.t("Answer") + " " + (index + 1)
-            text: root.compose.answers[index]
-            onTextChanged: root.compose.setAnswer(index, text)
+            text: root.composeState.answers[index]
+            onTextChanged: root.composeState.setAnswer(index, text)
         }
     }
 
     HudButton {
         objectName: "addAnswer"
-        visible: root.compose.canAddAnswer
+        visible: root.composeState.canAddAnswer
         kind: "text"
         iconName: "add"
         text: I18n.t("Add an answer")
-        onClicked: root.compose.addAnswer()
+        onClicked: root.composeState.addAnswer()
     }
 }

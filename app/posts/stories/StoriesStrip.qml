@@ -24,7 +24,7 @@ Item {
         orientation: ListView.Horizontal
         spacing: 4
         clip: true
-        header: StoryRing {
+        header: StoryRingItem {
             objectName: "story-add"
             label: I18n.t("Add story")
             picture: stripState.meAvatar
@@ -32,7 +32,7 @@ Item {
             onTapped: stripState.add()
         }
         model: stripState.rows
-        delegate: StoryRing {
+        delegate: StoryRingItem {
             required property var modelData
             required property int index
             objectName: modelData.key
