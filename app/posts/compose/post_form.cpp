@@ -43,9 +43,11 @@ void PostFormState::setText(const QString &text) {
   if (kept == text_ && kept == text)
     return;
   const bool wasColoured = coloured();
+  const bool hadSwatches = showBackgrounds();
   text_ = kept;
   emit textChanged(); // also when the text was cut, so the field shows what was kept
-  if (coloured() != wasColoured || showBackgrounds())
+  // A longer or shorter text can hide or bring back the swatches and the coloured editor.
+  if (coloured() != wasColoured || showBackgrounds() != hadSwatches)
     emit changed();
 }
 

@@ -37,7 +37,8 @@ int indexOfKey(const QList<Choice> &choices, const QString &key);
 
 class PostFormState : public ScreenState {
   Q_OBJECT
-  QML_ANONYMOUS
+  QML_ELEMENT
+  QML_UNCREATABLE("A post form is made by its page")
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(QString feeling READ feeling WRITE setFeeling NOTIFY feelingChanged)
   Q_PROPERTY(int textLength READ textLength NOTIFY textChanged)

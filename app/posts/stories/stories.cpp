@@ -154,8 +154,8 @@ QCoro::Task<> StoryViewerScreenState::load() {
   std::exception_ptr failure;
   try {
     const Stories reply = co_await service()->stories(ring_.owner);
-    if (!self)
-      co_return;
+    if (!self || !nav::isShown(self))
+      co_return; // a viewer closed while loading shows nothing and reports nothing
     if (reply.items.isEmpty()) {
       nav::close(self);
       co_return;

@@ -3,12 +3,15 @@
 #include "compose_screen.h"
 #include "edit_post_screen.h"
 #include "pickers.h"
+#include "pictures.h"
 #include "post_card.h"
 
 #include "qml_items.h"
 #include "qml_load.h"
 #include "screen_fixture.h"
 
+#include <QFile>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,7 +47,13 @@ json postJson(json fields = json::object()) {
 }
 
 UploadFile picture(const QString &name) { return {name, std::nullopt, QByteArray("not really a picture")}; }
-UploadFile video(const QString &name) { return {name, QStringLiteral("/tmp/") + name, std::nullopt}; }
+// A file picked by path, written into `dir` so it can be sent.
+UploadFile video(const QTemporaryDir &dir, const QString &name) {
+  QFile file(dir.filePath(name));
+  if (file.open(QIODevice::WriteOnly))
+    file.write("not really a film");
+  return {name, dir.filePath(name), std::nullopt};
+}
 
 std::vector<UploadFile> pictures(int count, const QString &stem) {
   std::vector<UploadFile> files;
@@ -93,6 +102,8 @@ class TestCompose : public QObject, ScreenFixture {
                          {{"username", "meera"}, {"name", "Meera Iyer"}},
                          {{"username", "kabir"}, {"name", "Kabir Shah"}}}}});
     server->replyJson("POST", "/api/v1/pelora/posts", {{"post", postJson({{"id", 99}, {"status", "active"}})}});
+    for (const char *path : {"/media/a.png", "/media/b.png"})
+      server->reply("GET", path, CannedReply::raw(pictureBytes(), 200, "image/png"));
     QCoro::waitFor(pelora->load());
     server->clearRequests();
   }
@@ -118,6 +129,12 @@ class TestCompose : public QObject, ScreenFixture {
     if (!QTest::qWaitFor([&] { return !server->requestsTo("/api/v1/pelora/posts").isEmpty(); }))
       return {};
     return server->requestsTo("/api/v1/pelora/posts").last();
+  }
+
+  // Opens the compose page as an opener does; `result` gets what the opener's wait gives.
+  static QCoro::Task<> openAndWait(QQuickItem *from, QVariantMap properties, QVariant *result, bool *done) {
+    *result = co_await nav::openScreen(from, "ComposeScreen", "Post", properties);
+    *done = true;
   }
 
 private slots:
@@ -184,7 +201,7 @@ private slots:
     QVERIFY(state);
     state->setText("Trip");
     state->chooseBackground("sunset");
-    state->take({picture("a.jpg"), video("b.mp4")});
+    state->take({picture("a.jpg"), video(dir, "b.mp4")});
     QCOMPARE(state->bg(), QString());
     const RecordedRequest request = sendAndWait(state);
     QCOMPARE(fieldsOf(request), (QStringList{"text=Trip", "bg=", "visibility=friends", "feeling="}));
@@ -230,12 +247,14 @@ private slots:
 
   void initialFilesArriveByPathAndAreSent() {
     QVERIFY(openView(700, 1100));
-    view->rootContext()->setContextProperty(
-        "sharedFiles", QVariantList{QVariant::fromValue(pickers::PickedFile({"p.jpg", QString("/tmp/p.jpg"), std::nullopt}))});
+    view->rootContext()->setContextProperty("sharedFiles",
+                                            QVariantList{QVariant::fromValue(pickers::PickedFile(video(dir, "p.jpg")))});
     ComposeScreenState *state = compose("initialFiles: sharedFiles");
     QVERIFY(state);
     QCOMPARE(int(state->files().size()), 1);
-    QCOMPARE(state->files().front().path, std::optional<QString>("/tmp/p.jpg"));
+    QCOMPARE(state->files().front().path, std::optional<QString>(dir.filePath("p.jpg")));
+    const RecordedRequest request = sendAndWait(state);
+    QCOMPARE(filesOf(request), QStringList{"files:p.jpg"});
   }
 
   void checksBeforeSending_data() {
@@ -371,10 +390,10 @@ private slots:
     QVERIFY(home);
     QVariant result = QString("pending");
     bool done = false;
-    [&]() -> QCoro::Task<> {
-      result = co_await nav::openScreen(home, "ComposeScreen", "Post", {{"initialText", "Hello"}, {"initialFiles", QVariantList()}});
-      done = true;
-    }();
+    QVariantMap properties;
+    properties.insert("initialText", "Hello");
+    properties.insert("initialFiles", QVariantList());
+    openAndWait(home, properties, &result, &done);
     QQuickItem *screen = nullptr;
     QTRY_VERIFY((screen = shownItem(view->rootObject(), "composeScreen")));
     auto *state = screen->property("composeState").value<ComposeScreenState *>();

@@ -3,11 +3,13 @@
 #include "stories.h"
 
 #include "pickers.h"
+#include "pictures.h"
 #include "qml_items.h"
 #include "qml_load.h"
 #include "screen_fixture.h"
 
 #include <QFile>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +50,14 @@ class TestStories : public QObject, ScreenFixture {
   QVariant result;
   bool closed = false;
 
+  // Opens the viewer as the strip does; `closed` once the opener's wait ended.
+  static QCoro::Task<> openAndWait(TestStories *test, QQuickItem *from, StoryRing ring) {
+    QVariantMap properties;
+    properties.insert("ring", QVariant::fromValue(ring));
+    test->result = co_await nav::openScreen(from, "StoryViewerScreen", "", properties);
+    test->closed = true;
+  }
+
   // The viewer opened through the page host, as the strip opens it; null when it did not show.
   StoryViewerScreenState *openViewer(const json &items, const char *src = "feed") {
     server->replyJson("GET", "/api/v1/glimvo/stories/ravi", {{"src", src}, {"items", items}});
@@ -59,10 +69,7 @@ class TestStories : public QObject, ScreenFixture {
     ring.owner = "ravi";
     ring.name = "Ravi Kumar";
     closed = false;
-    [](TestStories *test, QQuickItem *from, StoryRing ring) -> QCoro::Task<> {
-      test->result = co_await nav::openScreen(from, "StoryViewerScreen", "", {{"ring", QVariant::fromValue(ring)}});
-      test->closed = true;
-    }(this, home, ring);
+    openAndWait(this, home, ring);
     QQuickItem *page = nullptr;
     if (!QTest::qWaitFor([&] { return (page = shownItem(view->rootObject(), "storyViewerScreen")) != nullptr; }))
       return nullptr;
@@ -86,8 +93,11 @@ private slots:
 
   void init() {
     reset();
-    for (int id : {1, 2, 3})
+    for (int id : {1, 2, 3}) {
       server->replyJson("POST", "/api/v1/glimvo/story/" + QByteArray::number(id) + "/seen", json::object());
+      server->reply("GET", "/media/s" + QByteArray::number(id) + ".png", CannedReply::raw(pictureBytes(), 200, "image/png"));
+    }
+    server->reply("GET", "/a.png", CannedReply::raw(pictureBytes(), 200, "image/png"));
   }
 
   void cleanup() { view.reset(); }
@@ -157,10 +167,7 @@ private slots:
     StoryRing ring;
     ring.owner = "ravi";
     closed = false;
-    [](TestStories *test, QQuickItem *from, StoryRing ring) -> QCoro::Task<> {
-      co_await nav::openScreen(from, "StoryViewerScreen", "", {{"ring", QVariant::fromValue(ring)}});
-      test->closed = true;
-    }(this, shownItem(view->rootObject(), "home"), ring);
+    openAndWait(this, shownItem(view->rootObject(), "home"), ring);
     QTRY_VERIFY(closed);
     QCOMPARE(toasts, QStringList{"Gone."});
   }
@@ -168,7 +175,7 @@ private slots:
   // A seen report that answers after the viewer closed touches nothing.
   void lateSeenReportsAreDropped() {
     server->reply("POST", "/api/v1/glimvo/story/1/seen", CannedReply{.delayMs = 300});
-    StoryViewerScreenState *viewer = openViewer({story(1, false)});
+    StoryViewerScreenState *viewer = openViewer(json::array({story(1, false)}));
     QVERIFY(viewer);
     QTRY_VERIFY(viewer->loaded());
     viewer->next();
