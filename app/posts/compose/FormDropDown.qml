@@ -39,6 +39,7 @@ ColumnLayout {
         contentItem: RowLayout {
             spacing: 10
             HudIcon {
+                id: currentIcon
                 Layout.leftMargin: 12
                 visible: box.currentIndex >= 0 && (root.rows[box.currentIndex].icon || "") !== ""
                 name: box.currentIndex >= 0 ? (root.rows[box.currentIndex].icon || "") : ""
@@ -47,7 +48,7 @@ ColumnLayout {
             }
             Text {
                 Layout.fillWidth: true
-                Layout.leftMargin: box.currentIndex >= 0 ? 0 : 12
+                Layout.leftMargin: currentIcon.visible ? 0 : 12
                 text: box.displayText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

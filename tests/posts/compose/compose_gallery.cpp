@@ -1,6 +1,7 @@
 // The compose page, the post editor (with "edit") or the story viewer (with "story") over a
 // running server, dark or (with "light") light, for looking at them by eye:
-//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|share] [light]
+//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|share|coloured|poll] [light]
+#include "compose_screen.h"
 #include "post_card.h"
 #include "theme.h"
 
@@ -49,7 +50,18 @@ int main(int argc, char **argv) {
     view->rootContext()->setContextProperty("galleryRing", QVariant::fromValue(ring));
     qml = "StoryViewerScreen { width: 720; height: 1000; ring: galleryRing }";
   }
-  if (!loadQmlItem(view, qml))
+  QQuickItem *page = loadQmlItem(view, qml);
+  if (!page)
     return 1;
+  // The compose page with a background chosen, or in poll mode with two answers typed.
+  if (auto *compose = page->property("composeState").value<ComposeScreenState *>()) {
+    if (args.contains("coloured") && !compose->backgroundRows().isEmpty())
+      compose->chooseBackground(compose->backgroundRows().first().toMap().value("key").toString());
+    if (args.contains("poll")) {
+      compose->togglePoll();
+      compose->setAnswer(0, "Sinhagad");
+      compose->setAnswer(1, "Rajgad");
+    }
+  }
   return app.exec();
 }

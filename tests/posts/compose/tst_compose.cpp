@@ -228,6 +228,19 @@ private slots:
     QCOMPARE(fieldsOf(request), (QStringList{"text=", "bg=", "visibility=public", "feeling=", "share_id=7"}));
   }
 
+  // The preview's pager is laid out while the page still has no width: it starts on page one.
+  void sharedPreviewStartsAtItsFirstPage() {
+    QVERIFY(openView(700, 1100));
+    view->rootContext()->setContextProperty("sharedPost", postVariant(Post::refFromJson(postJson())));
+    ComposeScreenState *state = compose("sharePost: sharedPost");
+    QVERIFY(state);
+    QQuickItem *pager = nullptr;
+    QTRY_VERIFY((pager = shownItem(page, "mediaPager")));
+    QTest::qWait(300);
+    QCOMPARE(pager->property("currentIndex").toInt(), 0);
+    QVERIFY(shownTexts(page).contains("1/3"));
+  }
+
   void sharingALinkSendsItsCard() {
     LinkCard card;
     card.kind = "video";
