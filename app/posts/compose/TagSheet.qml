@@ -17,7 +17,8 @@ HudSheet {
 
     parent: Overlay.overlay
     modal: true
-    height: parent ? parent.height * 0.7 : 400
+    // 70 % of the page area, which may end above the window's bottom edge.
+    height: parent ? (parent.height - Theme.popupBottomMargin) * 0.7 + Theme.popupBottomMargin : 400
 
     contentItem: ColumnLayout {
         spacing: 8
@@ -56,16 +57,18 @@ HudSheet {
             objectName: "friendList"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: sheet.rows.length > 0
             clip: true
             model: sheet.rows
             delegate: CheckDelegate {
                 required property var modelData
                 objectName: "tag_" + modelData.username
                 width: list.width
+                // With a text the toolkit puts the box at the row's end, not in its middle.
+                text: modelData.name
                 checked: modelData.tagged
                 onToggled: sheet.compose.toggleTag(modelData.username)
                 contentItem: Column {
-                    rightPadding: 48
                     Text {
                         text: modelData.name
                         textFormat: Text.PlainText

@@ -1,10 +1,11 @@
 // The compose page, the post editor (with "edit") or the story viewer (with "story") over a
 // running server, dark or (with "light") light, for looking at them by eye:
-//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|share|coloured|poll] [light]
+//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|strip|share|coloured|poll|tags] [light]
 #include "compose_screen.h"
 #include "post_card.h"
 #include "theme.h"
 
+#include "qml_items.h"
 #include "qml_load.h"
 #include "screen_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickView>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -28,7 +30,12 @@ int main(int argc, char **argv) {
   view->setColor(HudTheme::instance()->pageBackground());
   QByteArray qml = "ComposeScreen { width: 720; height: 1000; initialText: \"Monsoon walk at Sinhagad this Sunday?\" }";
   try {
-    const QList<PostRef> posts = QCoro::waitFor(shared.service->feed()).posts;
+    const FeedPage feed = QCoro::waitFor(shared.service->feed());
+    const QList<PostRef> &posts = feed.posts;
+    QVariantList rings;
+    for (const StoryRing &ring : feed.stories)
+      rings << QVariant::fromValue(ring);
+    view->rootContext()->setContextProperty("galleryRings", rings);
     PostRef withMedia = posts.value(0);
     for (const PostRef &post : posts)
       if (post->media.size() >= 2)
@@ -42,6 +49,8 @@ int main(int argc, char **argv) {
     qml = "EditPostScreen { width: 720; height: 1000; post: galleryPost }";
   else if (args.contains("share"))
     qml = "ComposeScreen { width: 720; height: 1000; sharePost: galleryPost }";
+  else if (args.contains("strip"))
+    qml = "StoriesStrip { width: 720; rings: galleryRings }";
   else if (args.contains("story")) {
     StoryRing ring;
     ring.owner = "ravi";
@@ -62,6 +71,12 @@ int main(int argc, char **argv) {
       compose->setAnswer(0, "Sinhagad");
       compose->setAnswer(1, "Rajgad");
     }
+    // The tag sheet, once the friends have come.
+    if (args.contains("tags"))
+      QTimer::singleShot(1500, page, [page] {
+        if (QQuickItem *button = shownItem(page, "tagButton"))
+          QMetaObject::invokeMethod(button, "clicked");
+      });
   }
   return app.exec();
 }

@@ -174,7 +174,9 @@ private slots:
 
   // A seen report that answers after the viewer closed touches nothing.
   void lateSeenReportsAreDropped() {
-    server->reply("POST", "/api/v1/glimvo/story/1/seen", CannedReply{.delayMs = 300});
+    CannedReply late;
+    late.delayMs = 300;
+    server->reply("POST", "/api/v1/glimvo/story/1/seen", late);
     StoryViewerScreenState *viewer = openViewer(json::array({story(1, false)}));
     QVERIFY(viewer);
     QTRY_VERIFY(viewer->loaded());
