@@ -6,10 +6,10 @@ import Pelora
 // The friends tab's birthdays: today's, with a wish button, then the next 30 days'.
 RefreshList {
     id: list
-    property FriendsScreenState friends
+    property FriendsScreenState friendsState
 
-    refreshing: friends.reloading
-    onRefresh: friends.requestReload()
+    refreshing: friendsState.reloading
+    onRefresh: friendsState.requestReload()
     bottomMargin: 90
 
     component Heading: Text {
@@ -37,11 +37,11 @@ RefreshList {
         Note {
             objectName: "noBirthdaysToday"
             width: parent.width
-            visible: list.friends.birthdaysToday.count === 0
+            visible: list.friendsState.birthdaysToday.count === 0
             text: I18n.t("No birthdays today.")
         }
         Repeater {
-            model: list.friends.birthdaysToday
+            model: list.friendsState.birthdaysToday
             PersonRow {
                 objectName: "today-" + model.username
                 width: parent.width
@@ -58,7 +58,7 @@ RefreshList {
                         ink: Theme.onSecondaryContainer
                         iconName: "chat"
                         text: I18n.t("Send a wish")
-                        onClicked: list.friends.message(rowUser)
+                        onClicked: list.friendsState.message(rowUser)
                     }
                 }
             }
@@ -67,11 +67,11 @@ RefreshList {
         Note {
             objectName: "noBirthdaysSoon"
             width: parent.width
-            visible: list.friends.birthdaysSoon.count === 0
+            visible: list.friendsState.birthdaysSoon.count === 0
             text: I18n.t("No birthdays coming up.")
         }
         Repeater {
-            model: list.friends.birthdaysSoon
+            model: list.friendsState.birthdaysSoon
             PersonRow {
                 objectName: "soon-" + model.username
                 width: parent.width

@@ -54,7 +54,7 @@ Item {
                 name: model.name
                 avatar: model.avatar
                 subtitle: model.subtitle
-                state: model.state
+                friendState: model.state
                 withButtons: list.kind === "buttons"
                 trailing: list.kind === "friends" ? friendEnds : list.kind === "muted" && !model.followedAgain ? mutedEnd : null
                 onReported: (state) => friends.reported(model.username, state)
@@ -143,7 +143,7 @@ Item {
             }
             BirthdaysList {
                 objectName: "birthdaysList"
-                friends: friends
+                friendsState: friends
             }
             PeopleList {
                 objectName: "sentList"

@@ -39,17 +39,24 @@ class FriendsScreenState : public ScreenState {
   Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
   Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
   Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY changed)
-  Q_PROPERTY(PersonListModel *requests MEMBER requests_ CONSTANT)
-  Q_PROPERTY(PersonListModel *suggestions MEMBER suggestions_ CONSTANT)
-  Q_PROPERTY(PersonListModel *all MEMBER all_ CONSTANT)
-  Q_PROPERTY(PersonListModel *sent MEMBER sent_ CONSTANT)
-  Q_PROPERTY(PersonListModel *muted MEMBER muted_ CONSTANT)
-  Q_PROPERTY(PersonListModel *birthdaysToday MEMBER today_ CONSTANT)
-  Q_PROPERTY(PersonListModel *birthdaysSoon MEMBER soon_ CONSTANT)
+  Q_PROPERTY(PersonListModel *requests READ requestsModel CONSTANT)
+  Q_PROPERTY(PersonListModel *suggestions READ suggestionsModel CONSTANT)
+  Q_PROPERTY(PersonListModel *all READ allModel CONSTANT)
+  Q_PROPERTY(PersonListModel *sent READ sentModel CONSTANT)
+  Q_PROPERTY(PersonListModel *muted READ mutedModel CONSTANT)
+  Q_PROPERTY(PersonListModel *birthdaysToday READ birthdaysTodayModel CONSTANT)
+  Q_PROPERTY(PersonListModel *birthdaysSoon READ birthdaysSoonModel CONSTANT)
 
 public:
   explicit FriendsScreenState(QObject *parent = nullptr);
 
+  PersonListModel *requestsModel() const { return requests_; }
+  PersonListModel *suggestionsModel() const { return suggestions_; }
+  PersonListModel *allModel() const { return all_; }
+  PersonListModel *sentModel() const { return sent_; }
+  PersonListModel *mutedModel() const { return muted_; }
+  PersonListModel *birthdaysTodayModel() const { return today_; }
+  PersonListModel *birthdaysSoonModel() const { return soon_; }
   bool hasData() const { return data_.has_value(); }
   const std::optional<FriendsData> &data() const { return data_; }
   const PersonOverrides &overrides() const { return overrides_; }

@@ -24,7 +24,7 @@ HudSheet {
         }
     }
 
-    component Label: Text {
+    component FieldLabel: Text {
         textFormat: Text.PlainText
         font: Theme.bodySmall
         color: Theme.muted
@@ -49,7 +49,7 @@ HudSheet {
                 font: Theme.titleLarge
                 color: Theme.onSurface
             }
-            Label { text: I18n.t("What happened") }
+            FieldLabel { text: I18n.t("What happened") }
             ComboBox {
                 objectName: "lifeKind"
                 Layout.fillWidth: true
@@ -67,7 +67,7 @@ HudSheet {
                 maximumLength: 160
                 onTextChanged: life.title = text
             }
-            Label {
+            FieldLabel {
                 Layout.alignment: Qt.AlignRight
                 text: life.title.length + " / 160"
             }
@@ -101,7 +101,7 @@ HudSheet {
                     onToggled: life.share = checked
                 }
             }
-            Label {
+            FieldLabel {
                 visible: life.share && life.hasMeta
                 text: I18n.t("Who can see posts")
             }

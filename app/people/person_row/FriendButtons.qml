@@ -2,12 +2,12 @@ import QtQuick
 import Pelora
 
 // The friend buttons of one person:
-//   FriendButtons { username: "ravi"; state: "received"; onReported: (state) => ... }
+//   FriendButtons { username: "ravi"; friendState: "received"; onReported: (state) => ... }
 // The owner keeps the state; `reported` gives it the one the server answered.
 Flow {
     id: buttons
     property string username
-    property string state
+    property string friendState
     readonly property alias buttonsState: fb
     signal reported(string state)
 
@@ -17,7 +17,7 @@ Flow {
         id: fb
         pelora: peloraState
         username: buttons.username
-        state: buttons.state
+        state: buttons.friendState
         onReported: (state) => buttons.reported(state)
     }
 

@@ -3,9 +3,9 @@ import QtQuick.Controls
 import Pelora
 
 // One person in a list; a tap opens their profile.
-//   PersonRow { username; name; avatar; subtitle; state; withButtons: true
+//   PersonRow { username; name; avatar; subtitle; friendState; withButtons: true
 //               onReported: (state) => ...; trailing: Component { ... } }
-// Friend buttons show when `state` is not empty and the owner takes what they report
+// Friend buttons show when `friendState` is not empty and the owner takes what they report
 // (`withButtons`); otherwise the `trailing` part, when given. Below 520 px of width they sit
 // under the name, above it at the row's end.
 ItemDelegate {
@@ -14,12 +14,12 @@ ItemDelegate {
     property string name
     property string avatar
     property string subtitle // already the at sign and user name when the list has no line
-    property string state
+    property string friendState
     property bool withButtons: false
     property Component trailing: null
     property real avatarSize: 48
     readonly property bool narrow: width < 520
-    readonly property bool showsButtons: state !== "" && withButtons
+    readonly property bool showsButtons: friendState !== "" && withButtons
     signal reported(string state)
 
     leftPadding: 12
@@ -83,7 +83,7 @@ ItemDelegate {
         id: friendButtons
         FriendButtons {
             username: row.username
-            state: row.state
+            friendState: row.friendState
             onReported: (state) => row.reported(state)
         }
     }

@@ -130,7 +130,7 @@ ColumnLayout {
             objectName: "profileFriendButtons"
             visible: !head.profile.own
             username: head.profile.username
-            state: head.profile.own ? "" : head.profile.relation
+            friendState: head.profile.own ? "" : head.profile.relation
             onReported: (state) => head.profile.friendReported(state)
         }
         HudButton {

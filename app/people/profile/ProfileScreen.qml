@@ -3,24 +3,24 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pelora
 
-// One person's profile. Pushed by Nav.openProfile with {username, embedded: false}; the home
+// One person's ps. Pushed by Nav.openProfile with {username, embedded: false}; the home
 // shell embeds the signed-in user's own as its Me tab (no page frame). Pull down to refresh.
 Page {
     id: page
     objectName: "profileScreen"
     property string username
     property bool embedded: false
-    readonly property alias profileState: profile
+    readonly property alias profileState: ps
     readonly property real columnWidth: Math.max(0, Math.min(760, width - 20))
     readonly property real windowWidth: Window.window ? Window.window.width : width
 
     // The shell's tab-page interface.
-    function reload() { profile.requestReload() }
+    function reload() { ps.requestReload() }
 
     header: PageTopBar {
         visible: !page.embedded
         page: page
-        title: profile.name
+        title: ps.name
     }
     background: Item {}
 
@@ -30,7 +30,7 @@ Page {
     }
 
     ProfileScreenState {
-        id: profile
+        id: ps
         pelora: peloraState
         username: page.username
         Component.onCompleted: requestReload()
@@ -41,7 +41,7 @@ Page {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running
-        running: !profile.hasData && !profile.failed
+        running: !ps.hasData && !ps.failed
     }
 
     // The first load failed, whatever the cause.
@@ -49,7 +49,7 @@ Page {
         objectName: "notFound"
         y: 60
         width: page.width
-        visible: profile.failed
+        visible: ps.failed
         icon: "person_off"
         text: I18n.t("This person cannot be found.")
     }
@@ -58,13 +58,13 @@ Page {
         id: list
         objectName: "profileList"
         anchors.fill: parent
-        visible: profile.hasData
-        model: profile.tab === 0 ? profile.posts : null
+        visible: ps.hasData
+        model: ps.tab === 0 ? ps.posts : null
         spacing: 10
         topMargin: 10
         bottomMargin: 90
-        refreshing: profile.reloading
-        onRefresh: profile.requestReload()
+        refreshing: ps.reloading
+        onRefresh: ps.requestReload()
 
         header: Item {
             width: list.width
@@ -76,7 +76,7 @@ Page {
                 spacing: 0
                 ProfileHeader {
                     Layout.fillWidth: true
-                    profile: profile
+                    profile: ps
                     onAddLifeAsked: page.addLife()
                 }
                 Flow {
@@ -85,21 +85,21 @@ Page {
                     Layout.fillWidth: true
                     spacing: 6
                     Repeater {
-                        model: profile.tabs
+                        model: ps.tabs
                         HudChip {
                             required property int index
                             required property string modelData
                             objectName: "tab-" + index
-                            checked: profile.tab === index
+                            checked: ps.tab === index
                             text: modelData
-                            onClicked: profile.tab = index
+                            onClicked: ps.tab = index
                         }
                     }
                 }
                 ProfileTabBody {
                     Layout.topMargin: 10
                     Layout.fillWidth: true
-                    profile: profile
+                    profile: ps
                     photoColumns: page.windowWidth >= 520 ? 4 : 3
                     onAddLifeAsked: page.addLife()
                 }
@@ -115,23 +115,23 @@ Page {
 
         footer: Item {
             width: list.width
-            implicitHeight: profile.tab === 0 && profile.more > 0 ? 10 + olderButton.implicitHeight : 0
+            implicitHeight: ps.tab === 0 && ps.more > 0 ? 10 + olderButton.implicitHeight : 0
             BusyIndicator {
                 objectName: "olderSpinner"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 visible: running
-                running: profile.tab === 0 && profile.more > 0 && profile.loadingOlder
+                running: ps.tab === 0 && ps.more > 0 && ps.loadingOlder
             }
             HudButton {
                 id: olderButton
                 objectName: "olderButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
-                visible: profile.tab === 0 && profile.more > 0 && !profile.loadingOlder
+                visible: ps.tab === 0 && ps.more > 0 && !ps.loadingOlder
                 kind: "outlined"
                 text: I18n.t("Older posts")
-                onClicked: profile.requestOlder()
+                onClicked: ps.requestOlder()
             }
         }
     }
@@ -143,7 +143,7 @@ Page {
     Component {
         id: lifeSheet
         LifeEventSheet {
-            onSaved: profile.requestReload()
+            onSaved: ps.requestReload()
             onClosed: destroy()
         }
     }

@@ -104,7 +104,7 @@ Page {
             name: model.name
             avatar: model.avatar
             subtitle: model.subtitle
-            state: model.state
+            friendState: model.state
             withButtons: true
             onReported: (state) => search.reported(model.username, state)
         }
