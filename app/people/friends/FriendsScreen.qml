@@ -44,7 +44,8 @@ Item {
             icon: list.emptyIcon
             text: list.emptyText
         }
-        delegate: Column {
+        delegate: Component {
+            Column {
             width: list.width
             HudDivider { width: parent.width; visible: index > 0 }
             PersonRow {
@@ -90,6 +91,7 @@ Item {
                     }
                 }
             }
+        }
         }
     }
 
