@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pelora
 
-// One person's ps. Pushed by Nav.openProfile with {username, embedded: false}; the home
+// One person's profile. Pushed by Nav.openProfile with {username, embedded: false}; the home
 // shell embeds the signed-in user's own as its Me tab (no page frame). Pull down to refresh.
 Page {
     id: page

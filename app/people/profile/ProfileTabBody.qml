@@ -43,7 +43,6 @@ ColumnLayout {
     EmptyState {
         objectName: "noPosts"
         Layout.fillWidth: true
-        Layout.preferredWidth: body.width // not its text's width: that would loop
         visible: body.profile.tab === 0 && body.profile.empty
         icon: "article"
         text: I18n.t("No posts to show.")
@@ -98,7 +97,6 @@ ColumnLayout {
     EmptyState {
         objectName: "friendsLocked"
         Layout.fillWidth: true
-        Layout.preferredWidth: body.width // not its text's width: that would loop
         visible: body.profile.tab === 2 && !body.seesMore
         icon: "lock"
         text: I18n.t("Only friends can see the friends list.")
@@ -106,7 +104,6 @@ ColumnLayout {
     EmptyState {
         objectName: "noFriends"
         Layout.fillWidth: true
-        Layout.preferredWidth: body.width // not its text's width: that would loop
         visible: body.profile.tab === 2 && body.seesMore && body.profile.friends.count === 0
         icon: "people"
         text: I18n.t("No friends yet.")
@@ -134,7 +131,6 @@ ColumnLayout {
     EmptyState {
         objectName: "noPhotos"
         Layout.fillWidth: true
-        Layout.preferredWidth: body.width // not its text's width: that would loop
         visible: body.profile.tab === 3 && body.profile.photos.length === 0
         icon: "photo_library"
         text: I18n.t("No photos to show.")
@@ -197,7 +193,6 @@ ColumnLayout {
     EmptyState {
         objectName: "noLife"
         Layout.fillWidth: true
-        Layout.preferredWidth: body.width // not its text's width: that would loop
         visible: body.profile.tab === 4 && body.profile.life.length === 0
         icon: "celebration"
         text: I18n.t("No life events yet.")
