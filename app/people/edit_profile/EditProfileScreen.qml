@@ -193,6 +193,7 @@ Page {
                 text: I18n.t("Relationship")
             }
             ComboBox {
+                id: relationshipBox
                 objectName: "relationshipBox"
                 Layout.topMargin: 4
                 Layout.fillWidth: true
@@ -200,7 +201,11 @@ Page {
                 model: form.relationships
                 textRole: "label"
                 valueRole: "key"
-                currentIndex: indexOfValue(form.relationship)
+                // After the list has been taken in, not before: a new list resets the choice.
+                Binding on currentIndex {
+                    value: relationshipBox.count > 0 ? relationshipBox.indexOfValue(form.relationship) : -1
+                    delayed: true
+                }
                 onActivated: form.relationship = currentValue
             }
 
@@ -228,6 +233,7 @@ Page {
                 text: I18n.t("Who sees my birthday")
             }
             ComboBox {
+                id: birthdayShowBox
                 objectName: "birthdayShowBox"
                 Layout.topMargin: 4
                 Layout.fillWidth: true
@@ -235,7 +241,10 @@ Page {
                 model: form.birthdayShows
                 textRole: "label"
                 valueRole: "key"
-                currentIndex: indexOfValue(form.birthdayShow)
+                Binding on currentIndex {
+                    value: birthdayShowBox.count > 0 ? birthdayShowBox.indexOfValue(form.birthdayShow) : -1
+                    delayed: true
+                }
                 onActivated: form.birthdayShow = currentValue
             }
 

@@ -36,62 +36,66 @@ Item {
         refreshing: friends.reloading
         onRefresh: friends.requestReload()
         bottomMargin: 90
-        header: EmptyState {
-            objectName: "emptyState"
-            width: list.width
-            height: visible ? implicitHeight : 0
-            visible: list.model && list.model.count === 0
-            icon: list.emptyIcon
-            text: list.emptyText
+        // Components spelt out: inside an inline component they are not made implicitly.
+        header: Component {
+            EmptyState {
+                objectName: "emptyState"
+                width: list.width
+                height: visible ? implicitHeight : 0
+                visible: list.model && list.model.count === 0
+                icon: list.emptyIcon
+                text: list.emptyText
+            }
         }
         delegate: Component {
             Column {
-            width: list.width
-            HudDivider { width: parent.width; visible: index > 0 }
-            PersonRow {
-                objectName: model.key
-                width: parent.width
-                username: model.username
-                name: model.name
-                avatar: model.avatar
-                subtitle: model.subtitle
-                friendState: model.state
-                withButtons: list.kind === "buttons"
-                trailing: list.kind === "friends" ? friendEnds : list.kind === "muted" && !model.followedAgain ? mutedEnd : null
-                onReported: (state) => friends.reported(model.username, state)
-                property string rowUser: model.username
-                property bool rowClose: model.close
-
+                id: entry
+                required property int index
+                required property var model
+                width: list.width
+                HudDivider { width: parent.width; visible: entry.index > 0 }
+                PersonRow {
+                    objectName: entry.model.key
+                    width: parent.width
+                    username: entry.model.username
+                    name: entry.model.name
+                    avatar: entry.model.avatar
+                    subtitle: entry.model.subtitle
+                    friendState: entry.model.state
+                    withButtons: list.kind === "buttons"
+                    trailing: list.kind === "friends" ? friendEnds
+                            : list.kind === "muted" && !entry.model.followedAgain ? mutedEnd : null
+                    onReported: (state) => friends.reported(entry.model.username, state)
+                }
                 Component {
                     id: friendEnds
                     Row {
                         HudIconButton {
-                            objectName: "close-" + rowUser
-                            iconName: rowClose ? "star" : "star_border"
+                            objectName: "close-" + entry.model.username
+                            iconName: entry.model.close ? "star" : "star_border"
                             ink: "#F59E0B"
-                            ToolTip.text: rowClose ? I18n.t("Not a close friend") : I18n.t("Close friend")
-                            onClicked: friends.requestToggleClose(rowUser)
+                            ToolTip.text: entry.model.close ? I18n.t("Not a close friend") : I18n.t("Close friend")
+                            onClicked: friends.requestToggleClose(entry.model.username)
                         }
                         HudIconButton {
-                            objectName: "message-" + rowUser
+                            objectName: "message-" + entry.model.username
                             iconName: "chat_bubble_outline"
                             ToolTip.text: I18n.t("Message")
-                            onClicked: friends.message(rowUser)
+                            onClicked: friends.message(entry.model.username)
                         }
                     }
                 }
                 Component {
                     id: mutedEnd
                     HudButton {
-                        objectName: "followAgain-" + rowUser
+                        objectName: "followAgain-" + entry.model.username
                         fill: Theme.secondaryContainer
                         ink: Theme.onSecondaryContainer
                         text: I18n.t("Follow again")
-                        onClicked: friends.requestFollowAgain(rowUser)
+                        onClicked: friends.requestFollowAgain(entry.model.username)
                     }
                 }
             }
-        }
         }
     }
 

@@ -60,7 +60,8 @@ class TestEditProfileScreen : public QObject, ScreenFixture {
   QQuickItem *root() const { return view->contentItem(); }
   QQuickItem *top(const char *name) const {
     QQuickItem *stack = view->rootObject()->findChild<QQuickItem *>("navStack");
-    QQuickItem *item = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *item = stack && !stack->property("busy").toBool() // a page sliding in is not where it will be
+        ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     return item && item->objectName() == QLatin1String(name) ? item : nullptr;
   }
   QQuickItem *page() const { return top("editProfileScreen"); }
@@ -261,7 +262,7 @@ private slots:
     QTRY_VERIFY(shownItem(page(), "relationshipBox"));
     QQuickItem *relation = shownItem(page(), "relationshipBox");
     QCOMPARE(relation->property("count").toInt(), 3); // the server's own "not shown" is not listed twice
-    QCOMPARE(relation->property("currentText").toString(), QString("Married"));
+    QTRY_COMPARE(relation->property("currentText").toString(), QString("Married"));
     QCOMPARE(form()->relationships().first().toMap().value("label").toString(), QString("Not shown"));
     // "weekday" is not among the server's choices: nothing is selected, yet it is kept.
     QCOMPARE(shownItem(page(), "birthdayShowBox")->property("currentIndex").toInt(), -1);
@@ -311,7 +312,8 @@ private slots:
     QQuickItem *field = shownItem(page(), "displayField");
     QVERIFY(clickItem(field));
     QTRY_VERIFY(field->hasActiveFocus());
-    QTest::keyClicks(view.get(), QString(81, 'n'));
+    for (int i = 0; i < 81; ++i)
+      QTest::keyClick(view.get(), 'n');
     QCOMPARE(form()->display(), QString(80, 'n'));
     QVERIFY(!shownTexts(page()).contains("80 / 80"));
   }

@@ -54,6 +54,8 @@ class TestFriendsScreen : public QObject, ScreenFixture {
     view->resize(width, 1200);
     nav::push(view->rootObject(), nav::screenUrl("FriendsScreen"));
     QTRY_VERIFY(screen());
+    // A page sliding in is not where it will be.
+    QTRY_VERIFY(!view->rootObject()->findChild<QQuickItem *>("navStack")->property("busy").toBool());
   }
   void openLoaded(int width = 900) {
     open(width);

@@ -53,7 +53,8 @@ class TestProfileScreen : public QObject, ScreenFixture {
   QQuickItem *root() const { return view->contentItem(); }
   QQuickItem *page() const {
     QQuickItem *stack = view->rootObject()->findChild<QQuickItem *>("navStack");
-    QQuickItem *top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *top = stack && !stack->property("busy").toBool() // a page sliding in is not where it will be
+        ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     return top && top->objectName() == QLatin1String("profileScreen") ? top : nullptr;
   }
   ProfileScreenState *state() const { return page()->property("profileState").value<ProfileScreenState *>(); }
@@ -72,6 +73,7 @@ class TestProfileScreen : public QObject, ScreenFixture {
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = shownItem(root(), yes ? "confirmAction" : "confirmCancel")));
     QVERIFY(clickItem(button));
+    QTRY_VERIFY(!shownItem(root(), "confirmAction")); // gone, so a later question is a new dialog
   }
 
 private slots:
@@ -277,11 +279,11 @@ private slots:
     QQuickItem *grid = nullptr;
     QTRY_VERIFY((grid = shownItem(page(), "photoGrid")));
     QCOMPARE(grid->property("columns").toInt(), columns);
-    // The fifth tile starts the second row only with 4 columns.
+    // The fourth tile starts the second row only with 3 columns.
     QQuickItem *first = shownItem(page(), "photo-1");
-    QQuickItem *fifth = shownItem(page(), "photo-5");
-    QTRY_VERIFY(first && fifth && first->width() > 0);
-    QCOMPARE(fifth->y() > first->y(), columns == 4);
+    QQuickItem *fourth = shownItem(page(), "photo-4");
+    QTRY_VERIFY(first && fourth && first->width() > 0);
+    QCOMPARE(fourth->y() > first->y(), columns == 3);
   }
 
   void friendsTabByRelation() {

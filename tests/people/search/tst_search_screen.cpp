@@ -50,6 +50,8 @@ class TestSearchScreen : public QObject, ScreenFixture {
   void open() {
     nav::push(view->rootObject(), nav::screenUrl("SearchScreen"));
     QTRY_VERIFY(page());
+    // A page sliding in is not where it will be.
+    QTRY_VERIFY(!view->rootObject()->findChild<QQuickItem *>("navStack")->property("busy").toBool());
   }
   void search(const QString &text) {
     shownItem(page(), "searchField")->setProperty("text", text);
