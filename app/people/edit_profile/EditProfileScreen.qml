@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelora
 
@@ -195,6 +196,8 @@ Page {
             ComboBox {
                 id: relationshipBox
                 objectName: "relationshipBox"
+                Material.background: Theme.fieldFill // the text fields' look
+                Material.foreground: Theme.onSurface
                 Layout.topMargin: 4
                 Layout.fillWidth: true
                 visible: form.hasMeta
@@ -235,6 +238,8 @@ Page {
             ComboBox {
                 id: birthdayShowBox
                 objectName: "birthdayShowBox"
+                Material.background: Theme.fieldFill // the text fields' look
+                Material.foreground: Theme.onSurface
                 Layout.topMargin: 4
                 Layout.fillWidth: true
                 visible: form.hasMeta

@@ -12,6 +12,14 @@ Flow {
     signal reported(string state)
 
     spacing: 6
+    // The width that holds every button on one line (a Flow's own implicit width follows the
+    // width it was given, so it cannot say).
+    readonly property real lineWidth: {
+        let sum = 0
+        for (let i = 0; i < buttonRepeater.count; ++i)
+            sum += buttonRepeater.itemAt(i) ? buttonRepeater.itemAt(i).implicitWidth : 0
+        return sum + Math.max(0, buttonRepeater.count - 1) * spacing
+    }
 
     FriendButtonsState {
         id: fb
@@ -22,6 +30,7 @@ Flow {
     }
 
     Repeater {
+        id: buttonRepeater
         model: fb.buttons
         HudButton {
             required property var modelData

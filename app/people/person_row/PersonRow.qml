@@ -74,7 +74,8 @@ ItemDelegate {
             objectName: "personEnds"
             x: row.narrow ? texts.x : body.width - width
             y: row.narrow ? texts.implicitHeight + 6 : (body.height - height) / 2
-            width: !item ? 0 : row.narrow ? Math.max(0, body.width - texts.x) : item.implicitWidth
+            width: !item ? 0 : row.narrow ? Math.max(0, body.width - texts.x)
+                 : Math.min(Math.max(0, body.width - texts.x), item.lineWidth !== undefined ? item.lineWidth : item.implicitWidth)
             sourceComponent: row.showsButtons ? friendButtons : row.trailing
         }
     }

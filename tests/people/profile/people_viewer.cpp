@@ -23,7 +23,11 @@ QString argument(const QStringList &args, const QString &name, const QString &fa
   return fallback;
 }
 
-const char *tabHost = "import QtQuick\nimport Pelora\nNavHost { home: %1 { %2 } }\n";
+// As the root and the shell have it: the Material theme follows ours, the tab pages lie on the
+// background.
+const char *tabHost = "import QtQuick\nimport QtQuick.Controls.Material\nimport Pelora\n"
+                      "NavHost { Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                      "  home: HudBackground { %1 { anchors.fill: parent; %2 } } }\n";
 
 QCoro::Task<> openEditor(ScreenFixture &shared, QObject *host) {
   const ProfileData own = co_await shared.service->profile(QStringLiteral("asha"));
