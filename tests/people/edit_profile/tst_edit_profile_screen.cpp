@@ -96,7 +96,10 @@ class TestEditProfileScreen : public QObject, ScreenFixture {
   void pick(const char *which) {
     QSignalSpy spy(form(), &EditProfileScreenState::filesChanged);
     QVERIFY(clickItem(shownItem(page(), QString(which) + "Pick")));
-    QTRY_COMPARE(spy.size(), 1);
+    // The picture is read off the UI thread: on a busy machine that takes a while.
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+    // Until the column is laid out again its button still lies over the new preview.
+    QTRY_VERIFY(shownItem(page(), QString(which) + "Pick")->y() > 0);
   }
   static Fields textFields(const RecordedRequest &request) {
     Fields fields;
