@@ -2,6 +2,7 @@
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
 #include "dev_content.h"
 #include "dev_feed_pages.h"
+#include "dev_people.h"
 #include "dev_pictures.h"
 #include "dev_posts.h"
 #include "dev_sign_in.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
     return posts.adjustFeed(state.patchPage(std::move(page)));
   };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
+  dev_people::serve(server, fixtureFiles);
   DevSignIn signIn;
   signIn.install(server);
   if (options.isSet("log-requests")) {
