@@ -2,6 +2,7 @@
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
 #include "dev_content.h"
 #include "dev_feed_pages.h"
+#include "dev_guard.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
 #include "dev_state.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
   dev_content::serve(server);
+  dev_guard::serve(server);
   const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   DevSignIn signIn;

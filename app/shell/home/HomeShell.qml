@@ -215,7 +215,7 @@ Page {
 
                 FeedScreen { id: feedPage }
                 PlainTabPage { id: friendsPage; title: "Friends" }
-                PlainTabPage { id: groupsPage; title: "Groups" }
+                GroupsScreen { id: groupsPage }
                 NotificationsScreen { id: noticesPage }
                 // The signed-in user's own profile, embedded.
                 PlainTabPage { id: mePage; title: "Me" }
