@@ -139,7 +139,7 @@ void GroupScreenState::drop(qint64 postId) {
   emit changed();
 }
 
-QCoro::Task<> GroupScreenState::run(std::function<QCoro::Task<>()> action, QString done) {
+QCoro::Task<> GroupScreenState::run(Action action, QString done) {
   if (busy_)
     co_return;
   QPointer<GroupScreenState> self(this);
@@ -170,7 +170,9 @@ QCoro::Task<> GroupScreenState::run(std::function<QCoro::Task<>()> action, QStri
 
 QCoro::Task<> GroupScreenState::joinGroup() {
   const qint64 id = groupId_;
-  co_await run([this, id]() -> QCoro::Task<> { co_await service()->join(id); }, {});
+  const Action action = [this, id]() -> QCoro::Task<> { co_await service()->join(id); };
+  const QString done;
+  co_await run(action, done);
 }
 
 QCoro::Task<> GroupScreenState::leaveGroup() {
@@ -179,7 +181,9 @@ QCoro::Task<> GroupScreenState::leaveGroup() {
   if (!self || !yes)
     co_return;
   const qint64 id = groupId_;
-  co_await run([this, id]() -> QCoro::Task<> { co_await service()->leave(id); }, QStringLiteral("Done."));
+  const Action action = [this, id]() -> QCoro::Task<> { co_await service()->leave(id); };
+  const QString done = QStringLiteral("Done.");
+  co_await run(action, done);
 }
 
 QCoro::Task<> GroupScreenState::member(QString username, QString action) {
@@ -194,8 +198,11 @@ QCoro::Task<> GroupScreenState::member(QString username, QString action) {
       co_return;
   }
   const qint64 id = groupId_;
-  co_await run([this, id, username, action]() -> QCoro::Task<> { co_await service()->member(id, username, action); },
-               QStringLiteral("Done."));
+  const Action call = [this, id, username, action]() -> QCoro::Task<> {
+    co_await service()->member(id, username, action);
+  };
+  const QString done = QStringLiteral("Done.");
+  co_await run(call, done);
 }
 
 QCoro::Task<> GroupScreenState::review(qint64 postId, bool ok) {
@@ -206,8 +213,9 @@ QCoro::Task<> GroupScreenState::review(qint64 postId, bool ok) {
     if (!self || !yes)
       co_return;
   }
-  co_await run([this, postId, ok]() -> QCoro::Task<> { co_await service()->review(postId, ok); },
-               ok ? QStringLiteral("Let in.") : QStringLiteral("Done."));
+  const Action action = [this, postId, ok]() -> QCoro::Task<> { co_await service()->review(postId, ok); };
+  const QString done = ok ? QStringLiteral("Let in.") : QStringLiteral("Done.");
+  co_await run(action, done);
 }
 
 QCoro::Task<> GroupScreenState::writePost() {

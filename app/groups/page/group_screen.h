@@ -102,7 +102,8 @@ public:
   QCoro::Task<> older();
   // An action: busy while it waits, then the toast `done` (English; none when empty) and a
   // reload; a failure goes to the error presenter without a reload.
-  QCoro::Task<> run(std::function<QCoro::Task<>()> action, QString done);
+  using Action = std::function<QCoro::Task<>()>;
+  QCoro::Task<> run(Action action, QString done);
 
   QCoro::Task<> joinGroup();
   QCoro::Task<> leaveGroup();

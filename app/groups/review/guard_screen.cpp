@@ -188,15 +188,21 @@ QCoro::Task<> GuardScreenState::remove(qint64 id) {
     co_return;
   QPointer<GuardScreenState> self(this);
   const bool yes = co_await nav::confirm(this, QStringLiteral("Delete it?"), QStringLiteral("Delete"), true);
-  if (self && yes)
-    co_await send(itemPath(id, "delete"), JsonBody::object(), QStringLiteral("Deleted."));
+  if (!self || !yes)
+    co_return;
+  const QString path = itemPath(id, "delete");
+  const JsonBody body = JsonBody::object();
+  const QString done = QStringLiteral("Deleted.");
+  co_await send(path, body, done);
 }
 
 QCoro::Task<> GuardScreenState::appeal(qint64 id, QString note) {
   if (!itemOf(id))
     co_return;
+  const QString path = itemPath(id, "appeal");
   const JsonBody body{{"note", note.trimmed().toStdString()}};
-  co_await send(itemPath(id, "appeal"), body, QStringLiteral("Your appeal went to our team. You will get a notice."));
+  const QString done = QStringLiteral("Your appeal went to our team. You will get a notice.");
+  co_await send(path, body, done);
 }
 
 QCoro::Task<> GuardScreenState::send(QString path, JsonBody body, QString done) {

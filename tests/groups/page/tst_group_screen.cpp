@@ -217,6 +217,7 @@ private slots:
     QCOMPARE(bool(shownItem(named("member-ravi"), "memberMenu")), admin);
     QCOMPARE(bool(shownItem(named("member-dev"), "memberMenu")), admin);
     // Tapping a row opens the profile.
+    QTRY_VERIFY(named("member-dev")->y() > named("member-ravi")->y()); // laid out
     QVERIFY(clickItem(shownItem(named("member-ravi"), "personLine")));
     QTRY_VERIFY(top() && top()->property("screen").toString() == "ProfileScreen");
     QCOMPARE(top()->property("properties").toMap().value("username").toString(), QString("ravi"));
@@ -225,6 +226,7 @@ private slots:
   void memberMenuOffersByRole() {
     openLoaded(page("admin"));
     group()->setTab(2);
+    QTRY_VERIFY(named("member-dev")->y() > named("member-ravi")->y()); // laid out
     QVERIFY(clickItem(shownItem(named("member-ravi"), "memberMenu")));
     QQuickItem *make = nullptr;
     QTRY_VERIFY((make = shownItem(root(), "makeAdmin")));
