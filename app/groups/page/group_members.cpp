@@ -12,7 +12,8 @@ QString memberLine(const Person &person, const QString &owner) {
 }
 
 QString requestLine(const Person &person) {
-  return i18n::t(QStringLiteral("asked to join")) + QStringLiteral(" · ") + person.when;
+  const QString line = i18n::t(QStringLiteral("asked to join"));
+  return person.when.isEmpty() ? line : line + QStringLiteral(" · ") + person.when;
 }
 
 bool hasMemberMenu(const Person &person, const Group &group, const QString &viewer) {

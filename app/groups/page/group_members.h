@@ -10,7 +10,7 @@
 namespace group_screen {
 // A member's line: "Admin" or "Member", then " · 👑" for the group's owner (translated).
 QString memberLine(const Person &person, const QString &owner);
-// A join request's line: "asked to join · <when>".
+// A join request's line: "asked to join · <when>" (without the time when the server sent none).
 QString requestLine(const Person &person);
 // Whether the admin's menu shows on a member's row: the viewer is an admin, and the person is
 // neither the owner nor the viewer.

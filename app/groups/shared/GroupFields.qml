@@ -60,6 +60,7 @@ ColumnLayout {
             { value: "private", title: "Private group", subtitle: "only members see posts; an admin lets people in" }
         ]
         delegate: RadioButton {
+            id: radio
             required property var modelData
             required property int index
             objectName: "privacy-" + modelData.value
@@ -68,15 +69,16 @@ ColumnLayout {
             ButtonGroup.group: privacyGroup
             Material.accent: Theme.primary
             checked: fields.privacy === modelData.value
+            text: I18n.t(modelData.title) // also puts the indicator at the start
             onToggled: {
                 const picked = checked ? modelData.value : ""
                 checked = Qt.binding(() => fields.privacy === modelData.value)
                 fields.privacyPicked(picked !== "" ? picked : fields.privacy)
             }
             contentItem: Column {
-                leftPadding: parent.indicator.width + parent.spacing
+                leftPadding: radio.indicator.width + radio.spacing
                 Text {
-                    text: I18n.t(modelData.title)
+                    text: radio.text
                     textFormat: Text.PlainText
                     font: Theme.bodyLarge
                     color: Theme.onSurface
@@ -95,10 +97,11 @@ ColumnLayout {
         objectName: "approve-posts"
         Layout.fillWidth: true
         spacing: 12
-        Column {
+        ColumnLayout {
             Layout.fillWidth: true
+            spacing: 0
             Text {
-                width: parent.width
+                Layout.fillWidth: true
                 text: "⏳ " + I18n.t("Check posts first")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -106,7 +109,7 @@ ColumnLayout {
                 color: Theme.onSurface
             }
             Text {
-                width: parent.width
+                Layout.fillWidth: true
                 text: I18n.t("members' posts show only after an admin lets them in")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -137,6 +137,8 @@ private slots:
     server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
     // The Notifications tab is the real screen: no notices.
     server->replyJson("GET", "/api/v1/pelora/notifications", {{"items", nlohmann::json::array()}});
+    // The Groups tab is the real screen: no groups.
+    server->replyJson("GET", "/api/v1/pelora/groups", {{"mine", nlohmann::json::array()}, {"others", nlohmann::json::array()}});
     QCoro::waitFor(session->init());
     QCoro::waitFor(session->login("asha", "pw"));
     QVERIFY(session->signedIn());
