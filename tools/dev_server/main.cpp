@@ -2,6 +2,7 @@
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
 #include "dev_content.h"
 #include "dev_feed_pages.h"
+#include "dev_guard.h"
 #include "dev_people.h"
 #include "dev_pictures.h"
 #include "dev_posts.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
   dev_content::serve(server);
+  dev_guard::serve(server);
   DevPosts posts(fixtureFiles); // new posts, edits and stories, kept for the run
   posts.install(server);
   const auto patch = [&state, &posts](nlohmann::json page) {

@@ -215,7 +215,7 @@ Page {
 
                 FeedScreen { id: feedPage }
                 FriendsScreen { id: friendsPage }
-                PlainTabPage { id: groupsPage; title: "Groups" }
+                GroupsScreen { id: groupsPage }
                 NotificationsScreen { id: noticesPage }
                 // The signed-in user's own profile, embedded.
                 ProfileScreen { id: mePage; embedded: true; username: session.username }

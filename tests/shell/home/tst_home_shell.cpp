@@ -137,10 +137,11 @@ private slots:
     server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
     // The Notifications tab is the real screen: no notices.
     server->replyJson("GET", "/api/v1/pelora/notifications", {{"items", nlohmann::json::array()}});
-    // The Friends and Me tabs are the real screens: empty lists, and asha's own profile.
+    // The Friends, Groups and Me tabs are the real screens: empty lists, no groups, and asha's own profile.
     server->replyJson("GET", "/api/v1/pelora/friends", nlohmann::json::object());
     server->replyJson("GET", "/api/v1/pelora/u/asha",
                       {{"person", {{"username", "asha"}, {"name", "Asha Verma"}}}, {"state", "me"}});
+    server->replyJson("GET", "/api/v1/pelora/groups", {{"mine", nlohmann::json::array()}, {"others", nlohmann::json::array()}});
     QCoro::waitFor(session->init());
     QCoro::waitFor(session->login("asha", "pw"));
     QVERIFY(session->signedIn());
