@@ -219,8 +219,8 @@ private slots:
     // Tapping a row opens the profile.
     QTRY_VERIFY(named("member-dev")->y() > named("member-ravi")->y()); // laid out
     QVERIFY(clickItem(shownItem(named("member-ravi"), "personLine")));
-    QTRY_VERIFY(top() && top()->property("screen").toString() == "ProfileScreen");
-    QCOMPARE(top()->property("properties").toMap().value("username").toString(), QString("ravi"));
+    QTRY_VERIFY(top() && top()->objectName() == "profileScreen");
+    QCOMPARE(top()->property("username").toString(), QString("ravi"));
   }
 
   void memberMenuOffersByRole() {
@@ -341,9 +341,8 @@ private slots:
   void writingAPost() {
     openLoaded(page("member"));
     QVERIFY(clickItem(named("writeCard")));
-    QTRY_VERIFY(top() && top()->property("screen").toString() == "ComposeScreen");
-    const QVariantMap given = top()->property("properties").toMap();
-    QCOMPARE(given.value("groupId").toLongLong(), qint64(7));
+    QTRY_VERIFY(top() && top()->objectName() == "composeScreen");
+    QCOMPARE(top()->property("groupId").toLongLong(), qint64(7));
     nav::close(top(), true);
     QTRY_COMPARE(toasts, QStringList{"Posted."});
     QTRY_COMPARE(loads(), 2);

@@ -396,6 +396,8 @@ private slots:
     QFETCH(QString, status);
     QFETCH(QStringList, expectedToasts);
     server->replyJson("POST", "/api/v1/pelora/posts", {{"post", postJson({{"status", status.toStdString()}})}});
+    // The review screen that takes a held post's place reads the user's held items.
+    server->replyJson("GET", "/api/v1/guard/mine", {{"items", json::array()}, {"banned", false}, {"ban_until", ""}});
     const QString host = dir.filePath("host.qml");
     QVERIFY(writeNavHost(host));
     QVERIFY(loadScreen(QUrl::fromLocalFile(host), 700, 1100));
