@@ -1,6 +1,7 @@
 // pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
 #include "dev_feed_pages.h"
+#include "dev_media.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
 #include "test_server.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv) {
     if (!server.loadRoutes(file))
       std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
   dev_pictures::serve(server, fixtureFiles);
+  dev_media::serve(server, fixtureFiles);
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
   DevSignIn signIn;
   signIn.install(server);
