@@ -77,7 +77,11 @@ NavHost {
     host.close();
     if (!fixture.loadScreen(QUrl::fromLocalFile(host.fileName()), 800, 700))
       return false;
-    return clickItem(shownItem(root(), "flierButton")) && QTest::qWaitFor([this] { return screen() != nullptr; });
+    // Taps count once the page has slid in.
+    return clickItem(shownItem(root(), "flierButton")) && QTest::qWaitFor([this] {
+             QQuickItem *stack = shownItem(root(), "navStack");
+             return screen() && stack && !stack->property("busy").toBool();
+           });
   }
 
   RecordedRequest make(const QString &headline) {
@@ -85,7 +89,7 @@ NavHost {
     const int before = fixture.requestsTo("POST", flierPath).size();
     if (!clickItem(shownItem(screen(), "makeButton")))
       return {};
-    QTest::qWaitFor([&] { return !flier()->busy() && fixture.requestsTo("POST", flierPath).size() > before; });
+    (void)QTest::qWaitFor([&] { return !flier()->busy() && fixture.requestsTo("POST", flierPath).size() > before; });
     const auto sent = fixture.requestsTo("POST", flierPath);
     return sent.size() > before ? sent.last() : RecordedRequest{};
   }

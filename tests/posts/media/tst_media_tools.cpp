@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ private slots:
     QCOMPARE(names(extras.voice), QStringList{"voice-note.m4a"});
     QCOMPARE(extras.stickers, QStringList{"/s/1.png"});
     QCOMPARE(extras.made, QStringList{"/f/1.png"});
-    QCOMPARE(extras.fields().value("stickers"), QStringLiteral("/s/1.png"));
+    QCOMPARE(extras.fields(), (TextMap{{"stickers", "/s/1.png"}, {"made", "/f/1.png"}}));
   }
 
   // The chips' remove buttons go by kind and index.

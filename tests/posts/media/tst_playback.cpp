@@ -18,6 +18,7 @@
 #include "pelora_plugins.h"
 
 #include <QGuiApplication>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
