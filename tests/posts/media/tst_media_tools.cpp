@@ -45,6 +45,8 @@ QString voiceFile(const QString &stamp) {
 }
 
 const QByteArray stickersPath = "/api/v1/pelora/stickers";
+// A 1x1 transparent PNG.
+const QByteArray tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
 } // namespace
 
@@ -167,6 +169,7 @@ class TestRecording : public QObject {
   Q_OBJECT
   ScreenFixture fixture;
   RecorderScript script;
+  bool hasMicrophone = false;
 
   void ticks(MediaToolsState &tools, int count) {
     for (int i = 0; i < count; ++i)
@@ -174,6 +177,8 @@ class TestRecording : public QObject {
   }
 
 private slots:
+  // Asked before warnings fail a test: the sound system may warn while it is looked at.
+  void initTestCase() { hasMicrophone = !QMediaDevices::audioInputs().isEmpty(); }
   void init() {
     fixture.reset();
     script = {};
@@ -301,6 +306,8 @@ private slots:
 
   // The real recorder records a short note where the machine has a microphone.
   void theRealRecorderRecords() {
+    if (!hasMicrophone)
+      QSKIP("This machine has no microphone; the scripted recorder covers the flow.");
     setRecorderMaker({});
     PeloraEngineSettings settings{};
     settings.struct_size = sizeof settings;
@@ -311,8 +318,6 @@ private slots:
       setChannelSend(nullptr);
       pelora_engine_destroy(engine);
     });
-    if (QMediaDevices::audioInputs().isEmpty())
-      QSKIP("This machine has no microphone; the scripted recorder covers the flow.");
     MediaToolsController controller;
     MediaToolsState tools;
     tools.setController(&controller);
@@ -361,7 +366,7 @@ NavHost {
 }
 )");
     host.close();
-    return fixture.loadScreen(QUrl::fromLocalFile(host.fileName()), 800, 600) != nullptr;
+    return fixture.loadScreen(QUrl::fromLocalFile(host.fileName()), 800, 1100) != nullptr;
   }
 
 private slots:
@@ -434,6 +439,8 @@ private slots:
 
   // The sticker sheet lists the server's stickers; a tile tapped twice is unchosen again.
   void stickerSheet() {
+    for (const char *path : {"/media/stickers/a.png", "/media/stickers/b.png"})
+      fixture.server->reply("GET", path, CannedReply::raw(QByteArray::fromBase64(tinyPng), 200, "image/png"));
     fixture.server->replyJson("GET", stickersPath,
                               {{"items", json::array({{{"url", "/media/stickers/a.png"}, {"title", "Namaste"}},
                                                       {{"url", "/media/stickers/b.png"}, {"title", "Diya"}}})}});
@@ -455,6 +462,8 @@ private slots:
   }
 
   void aStickerListThatFailsSaysSo() {
+    for (const char *path : {"/media/stickers/a.png", "/media/stickers/b.png"})
+      fixture.server->reply("GET", path, CannedReply::raw(QByteArray::fromBase64(tinyPng), 200, "image/png"));
     fixture.server->replyJson("GET", stickersPath, {{"error", "down"}}, 500);
     QVERIFY(open(true));
     QVERIFY(clickItem(shownItem(home(), "stickerButton")));
