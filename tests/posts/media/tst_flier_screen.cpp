@@ -60,6 +60,10 @@ class TestFlierScreen : public QObject {
   bool openMaker(const json &meta) {
     fixture.server->replyJson("GET", metaPath, meta);
     fixture.server->replyJson("POST", flierPath, {{"url", "/media/fliers/made-1.png"}});
+    // A 1x1 PNG for the made picture.
+    fixture.server->reply("GET", "/media/fliers/made-1.png",
+                          CannedReply::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="),
+                                           200, "image/png"));
     QCoro::waitFor(fixture.pelora->load());
     QFile host(dir.filePath("FlierHost.qml"));
     if (!host.open(QIODevice::WriteOnly))
@@ -75,7 +79,7 @@ NavHost {
 }
 )");
     host.close();
-    if (!fixture.loadScreen(QUrl::fromLocalFile(host.fileName()), 800, 700))
+    if (!fixture.loadScreen(QUrl::fromLocalFile(host.fileName()), 800, 1100))
       return false;
     // Taps count once the page has slid in.
     return clickItem(shownItem(root(), "flierButton")) && QTest::qWaitFor([this] {
