@@ -45,6 +45,12 @@ QString voiceFile(const QString &stamp) {
 }
 
 const QByteArray stickersPath = "/api/v1/pelora/stickers";
+
+// The item lies wholly inside its window (a sheet that slides in is clicked once it is there).
+bool insideWindow(QQuickItem *item) {
+  const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  return box.bottom() <= item->window()->height() && box.top() >= 0;
+}
 // A 1x1 transparent PNG.
 const QByteArray tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
@@ -427,6 +433,7 @@ private slots:
     QQuickItem *overlay = fixture.view->contentItem();
     QTRY_VERIFY(shownItem(overlay, "emojiGrid"));
     QTRY_VERIFY(!itemsNamed(overlay, "emoji").isEmpty());
+    QTRY_VERIFY(insideWindow(itemsNamed(overlay, "emoji").first())); // the sheet has slid in
     QVERIFY(clickItem(itemsNamed(overlay, "emoji").first()));
     QTRY_COMPARE(field->property("text").toString(), QStringLiteral("Good day😊"));
     QCOMPARE(field->property("cursorPosition").toInt(), 10);
@@ -450,6 +457,7 @@ private slots:
     QTRY_COMPARE(itemsNamed(overlay, "stickerTile").size(), 2);
     QCOMPARE(fixture.requestsTo("GET", stickersPath).size(), 1);
     QQuickItem *first = itemsNamed(overlay, "stickerTile").first();
+    QTRY_VERIFY(insideWindow(first)); // the sheet has slid in
     QCOMPARE(first->property("chosen").toBool(), false);
     QVERIFY(clickItem(first));
     QTRY_COMPARE(controller()->stickers(), QStringList{"/media/stickers/a.png"});
