@@ -3,7 +3,8 @@
 // Methods (args): hasPermission {} -> bool; create {} -> {id}; start {id, path, bitRate,
 // sampleRate, numChannels} -> null once recording (error "no_input" without a microphone,
 // "start_failed" when the recorder refuses); stop {id} -> the file's path, or null when nothing
-// was recorded; dispose {id} -> null (stops without keeping anything).
+// was recorded; dispose {id} -> null once a running recording has stopped and its file is closed
+// (the application then removes the partial file).
 // When the microphone in use goes away the recording pauses.
 #include "channel_reply.h"
 #include "media_backend.h"
@@ -19,6 +20,7 @@
 #include <QMediaFormat>
 #include <QMediaRecorder>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
 #include <map>
@@ -30,6 +32,8 @@ namespace {
 using pelora_plugins::Call;
 using pelora_plugins::replyError;
 using pelora_plugins::replyResult;
+
+constexpr int disposeWaitMs = 5000;
 
 int intArg(const nlohmann::json &args, const char *key, int fallback) {
   const auto it = args.find(key);
@@ -49,6 +53,8 @@ public:
   ~Recorder() override {
     answerStart("start_failed", "The recorder was released.");
     answerStop();
+    if (disposing_)
+      replyResult(std::exchange(disposing_, nullptr), nullptr);
     recorder_.stop();
   }
 
@@ -73,6 +79,17 @@ public:
     recorder_.record();
   }
 
+  // Answers once nothing records any more, then deletes itself.
+  void dispose(PeloraResponderRef responder) {
+    answerStart("start_failed", "The recorder was released.");
+    disposing_ = responder;
+    if (!recording())
+      return finishDisposing();
+    // A backend that never reports the stop must not keep the caller waiting.
+    QTimer::singleShot(disposeWaitMs, this, &Recorder::finishDisposing);
+    recorder_.stop();
+  }
+
   void stop(PeloraResponderRef responder) {
     if (!recording()) {
       replyResult(responder, nullptr);
@@ -88,13 +105,23 @@ private:
   void stateChanged(QMediaRecorder::RecorderState state) {
     if (state == QMediaRecorder::RecordingState)
       answerStart({}, {});
-    if (state == QMediaRecorder::StoppedState)
+    if (state == QMediaRecorder::StoppedState) {
       answerStop();
+      finishDisposing();
+    }
   }
 
   void failed(QMediaRecorder::Error, const QString &message) {
     answerStart("start_failed", message.toStdString());
     answerStop();
+    finishDisposing();
+  }
+
+  void finishDisposing() {
+    if (!disposing_)
+      return;
+    replyResult(std::exchange(disposing_, nullptr), nullptr);
+    deleteLater();
   }
 
   void inputsChanged() {
@@ -126,6 +153,7 @@ private:
   QMediaRecorder recorder_;
   QString path_;
   PeloraResponderRef starting_ = nullptr;
+  PeloraResponderRef disposing_ = nullptr;
   std::vector<PeloraResponderRef> stopping_;
 };
 
@@ -160,8 +188,9 @@ void handle(const char *, const char *message, PeloraResponderRef responder, voi
   if (call.method == "stop")
     return found->second->stop(responder);
   if (call.method == "dispose") {
+    Recorder *recorder = found->second.release(); // deletes itself once stopped
     recorders().byId.erase(found);
-    return replyResult(responder, nullptr);
+    return recorder->dispose(responder);
   }
   replyError(responder, "unknown_method", "Unknown method: " + call.method);
 }

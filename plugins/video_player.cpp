@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,9 +61,13 @@ public:
   }
 
   ~Player() override {
-    for (PeloraResponderRef responder : opening_)
+    // The stop below still reports; every caller is answered once, here.
+    disconnect(&player_, nullptr, this, nullptr);
+    if (sink_)
+      disconnect(sink_, nullptr, this, nullptr);
+    for (PeloraResponderRef responder : std::exchange(opening_, {}))
       replyError(responder, "released", "The player was released.");
-    for (auto &[after, responder] : watching_)
+    for (auto &[after, responder] : std::exchange(watching_, {}))
       replyError(responder, "released", "The player was released.");
     player_.stop();
     if (texture_)

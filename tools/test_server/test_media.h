@@ -1,10 +1,15 @@
 // Short media files written by code, for the playback tests and the development server.
 #pragma once
 
+#include "test_server.h"
+
 #include <QByteArray>
+#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace test_media {
 
@@ -43,5 +48,37 @@ inline QByteArray wavTone(int rate, int ms) {
   u32(pcm.size());
   return out + pcm;
 }
+
+// A test server that answers from a thread of its own. Qt 6.4's FFmpeg backend opens a medium on
+// the thread that sets it and waits there for the first bytes, so a server on that same thread
+// would never get to answer.
+class MediaServer {
+public:
+  explicit MediaServer(const std::function<void(TestServer &)> &setUp) {
+    anchor_->moveToThread(&thread_);
+    thread_.start();
+    QMetaObject::invokeMethod(
+        anchor_.get(),
+        [&] {
+          server_ = std::make_unique<TestServer>();
+          setUp(*server_);
+        },
+        Qt::BlockingQueuedConnection);
+  }
+  ~MediaServer() {
+    QMetaObject::invokeMethod(anchor_.get(), [this] { server_.reset(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+  }
+  MediaServer(const MediaServer &) = delete;
+  MediaServer &operator=(const MediaServer &) = delete;
+
+  QString base() const { return server_->base(); }
+
+private:
+  QThread thread_;
+  std::unique_ptr<QObject> anchor_ = std::make_unique<QObject>();
+  std::unique_ptr<TestServer> server_;
+};
 
 } // namespace test_media

@@ -22,6 +22,13 @@ ColumnLayout {
     spacing: 10
 
     function openEmoji() { emojiSheet.open() }
+    // After the tap is handled: the chip goes with its item, and a handler whose item left the
+    // window in the middle of its event makes Qt warn.
+    function removeLater(entry) {
+        const kind = entry.kind
+        const index = entry.index
+        Qt.callLater(() => { if (tools.controller) tools.controller.removeItem(kind, index) })
+    }
     function openStickers() {
         toolsState.requestStickers()
         stickerSheet.open()
@@ -132,7 +139,7 @@ ColumnLayout {
                 height: 30
                 iconName: "close"
                 Accessible.name: I18n.t("Remove")
-                onClicked: tools.controller.removeItem(parent.parent.entry.kind, parent.parent.entry.index)
+                onClicked: tools.removeLater(parent.parent.entry)
             }
         }
     }
@@ -142,7 +149,7 @@ ColumnLayout {
             objectName: "ownSticker"
             size: 72
             file: parent.entry.file
-            onRemove: tools.controller.removeItem(parent.entry.kind, parent.entry.index)
+            onRemove: tools.removeLater(parent.entry)
         }
     }
     Component {
@@ -151,7 +158,7 @@ ColumnLayout {
             objectName: parent.entry.kind === "sticker" ? "stickerThumb" : "madeThumb"
             url: parent.entry.url
             contain: parent.entry.kind === "sticker"
-            onRemove: tools.controller.removeItem(parent.entry.kind, parent.entry.index)
+            onRemove: tools.removeLater(parent.entry)
         }
     }
 

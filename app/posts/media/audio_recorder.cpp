@@ -1,6 +1,9 @@
 #include "audio_recorder.h"
 
 #include "channels.h"
+#include "media_tools.h"
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,13 @@ nlohmann::json startArgs(qint64 id, const RecordSettings &settings, const QStrin
           {"autoGain", settings.autoGain},
           {"echoCancel", settings.echoCancel},
           {"noiseSuppress", settings.noiseSuppress}};
+}
+
+// The plug-in answers a dispose once the recording has stopped; what it wrote is only a part.
+QCoro::Task<> disposeDetached(qint64 id, QString partial) {
+  co_await sendDetached(QStringLiteral("dispose"), idArgs(id));
+  if (!partial.isEmpty())
+    media_tools::removeVoiceFile(partial);
 }
 
 } // namespace
@@ -64,9 +74,10 @@ QCoro::Task<> ChannelRecorder::start(RecordSettings settings, QString path) {
   co_await callChannel(channel, QStringLiteral("start"), startArgs(link->id, settings, path));
   // Released while starting: what started must not record on for nobody.
   if (link->released) {
-    sendDetached(QStringLiteral("dispose"), idArgs(link->id));
+    disposeDetached(link->id, path);
     throw ChannelError("released", "The recorder was released.");
   }
+  link->recording = path;
 }
 
 QCoro::Task<std::optional<QString>> ChannelRecorder::stop() {
@@ -74,6 +85,7 @@ QCoro::Task<std::optional<QString>> ChannelRecorder::stop() {
   if (link->id == 0)
     co_return std::nullopt;
   const auto path = co_await callChannel(channel, QStringLiteral("stop"), idArgs(link->id));
+  link->recording.clear(); // the file is the caller's now
   if (!path.is_string() || path.get<std::string>().empty())
     co_return std::nullopt;
   co_return QString::fromStdString(path.get<std::string>());
@@ -84,5 +96,5 @@ void ChannelRecorder::release() {
     return;
   link_->released = true;
   if (link_->id != 0)
-    sendDetached(QStringLiteral("dispose"), idArgs(link_->id));
+    disposeDetached(link_->id, std::exchange(link_->recording, {}));
 }

@@ -29,8 +29,8 @@ public:
   virtual QCoro::Task<> start(RecordSettings settings, QString path) = 0;
   // Stops; the recorded file's path, or nothing when no file was written. Throws on failure.
   virtual QCoro::Task<std::optional<QString>> stop() = 0;
-  // Lets the recorder go, stopping a recording without keeping it. The object may be deleted
-  // right after.
+  // Lets the recorder go, stopping a recording without keeping it (its partial file is removed).
+  // The object may be deleted right after.
   virtual void release() = 0;
 };
 
@@ -55,6 +55,7 @@ private:
   struct Link {
     qint64 id = 0;
     bool released = false;
+    QString recording; // the file a started, not yet stopped, recording writes
   };
   std::shared_ptr<Link> link_ = std::make_shared<Link>();
 };

@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 
@@ -77,7 +79,9 @@ int main(int argc, char **argv) {
   useScriptedRecorders(recorder);
 
   TestServer server;
-  server.reply("GET", "/media/clip.mp4", CannedReply::raw(test_media::y4mVideo(320, 180, 12, 240), 200, "video/mp4"));
+  test_media::MediaServer media([](TestServer &files) {
+    files.reply("GET", "/media/clip.mp4", CannedReply::raw(test_media::y4mVideo(320, 180, 12, 240), 200, "video/mp4"));
+  });
   server.reply("GET", "/media/tone.wav", CannedReply::raw(test_media::wavTone(8000, 75000), 200, "audio/wav"));
   nlohmann::json stickers = nlohmann::json::array();
   const QList<QColor> colours{0xFF2DD4BF, 0xFFFFA63D, 0xFFFF4D6D, 0xFF7C5CFF, 0xFF22C55E, 0xFFFACC15};
@@ -111,7 +115,7 @@ int main(int argc, char **argv) {
     if (arg != QLatin1String("light"))
       mode = arg;
   view->rootContext()->setContextProperty(QStringLiteral("galleryTools"), &tools);
-  view->rootContext()->setContextProperty(QStringLiteral("galleryBase"), server.base());
+  view->rootContext()->setContextProperty(QStringLiteral("galleryBase"), media.base());
   view->rootContext()->setContextProperty(QStringLiteral("galleryMode"), mode);
   view->setColor(HudTheme::instance()->pageBackground());
   QQmlComponent component(view->engine());

@@ -4,6 +4,8 @@
 // against the test server, and the flier maker's result reaching the controller.
 #include "media_tools.h"
 
+#include "channels.h"
+
 #include "pelora_engine.h"
 #include "pelora_plugins.h"
 
@@ -46,11 +48,43 @@ QString voiceFile(const QString &stamp) {
 
 const QByteArray stickersPath = "/api/v1/pelora/stickers";
 
+QRectF sceneBox(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
 // The item lies wholly inside its window (a sheet that slides in is clicked once it is there).
 bool insideWindow(QQuickItem *item) {
-  const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  const QRectF box = sceneBox(item);
   return box.bottom() <= item->window()->height() && box.top() >= 0;
 }
+// The recording plug-in's channel as far as the recorder uses it: start writes a file at the path
+// asked, stop yields that path; every method called is logged.
+struct FakeRecorderChannel {
+  QStringList methods;
+  std::string path;
+};
+FakeRecorderChannel &recorderChannel() {
+  static FakeRecorderChannel channel;
+  return channel;
+}
+void fakeRecorderSend(const char *, const char *message, PeloraReplyCallback onReply, void *user) {
+  const json call = json::parse(message);
+  const std::string method = call.value("method", std::string());
+  recorderChannel().methods << QString::fromStdString(method);
+  json result = nullptr;
+  if (method == "hasPermission") {
+    result = true;
+  } else if (method == "create") {
+    result = {{"id", 7}};
+  } else if (method == "start") {
+    recorderChannel().path = call["args"].value("path", std::string());
+    QFile file(QString::fromStdString(recorderChannel().path));
+    file.open(QIODevice::WriteOnly);
+    file.write("partial m4a");
+  } else if (method == "stop") {
+    result = recorderChannel().path;
+  }
+  onReply(json{{"result", result}}.dump().c_str(), user);
+}
+
 // A 1x1 transparent PNG.
 const QByteArray tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
@@ -310,6 +344,34 @@ private slots:
     QCOMPARE(controller.count(), 0);
   }
 
+  // The plug-in's recorder let go while it records leaves no partial file; a stopped note stays.
+  void aReleasedRecordingLeavesNoFile_data() {
+    QTest::addColumn<bool>("stopFirst");
+    QTest::newRow("released while recording") << false;
+    QTest::newRow("stopped, then released") << true;
+  }
+  void aReleasedRecordingLeavesNoFile() {
+    QFETCH(bool, stopFirst);
+    setRecorderMaker({});
+    recorderChannel() = {};
+    setChannelSend(&fakeRecorderSend);
+    const auto done = qScopeGuard([] { setChannelSend(nullptr); });
+    MediaToolsController controller;
+    auto tools = std::make_unique<MediaToolsState>();
+    tools->setController(&controller);
+    QCoro::waitFor(tools->record());
+    QVERIFY(tools->recording());
+    const QString path = QString::fromStdString(recorderChannel().path);
+    QVERIFY(QFile::exists(path));
+    ticks(*tools, 2);
+    if (stopFirst)
+      QCoro::waitFor(tools->stop(true));
+    tools.reset();
+    QCOMPARE(recorderChannel().methods.last(), QStringLiteral("dispose"));
+    QTRY_COMPARE(QFile::exists(path), stopFirst);
+    QCOMPARE(controller.voice().size(), size_t(stopFirst ? 1 : 0));
+  }
+
   // The real recorder records a short note where the machine has a microphone.
   void theRealRecorderRecords() {
     if (!hasMicrophone)
@@ -403,6 +465,8 @@ private slots:
     controller()->addMade("/media/fliers/1.png");
     QTRY_VERIFY(shownItem(home(), "stickerThumb"));
     QVERIFY(shownItem(home(), "madeThumb"));
+    // Tapped once the row has laid its items out side by side.
+    QTRY_VERIFY(!sceneBox(shownItem(home(), "stickerThumb")).intersects(sceneBox(shownItem(home(), "madeThumb"))));
     QVERIFY(clickItem(shownItem(shownItem(home(), "stickerThumb"), "thumbRemove")));
     QTRY_COMPARE(controller()->count(), 1);
   }

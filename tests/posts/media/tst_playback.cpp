@@ -172,7 +172,9 @@ private slots:
     if (whileOpening && playerAt(script, 0))
       playerAt(script, 0)->finishOpen();
     QTest::qWait(10);
-    QVERIFY(!script.log.contains("play"));
+    QCOMPARE(script.log.last(), QStringLiteral("release")); // nothing is asked of it afterwards
+    if (whileOpening)
+      QVERIFY(!script.log.contains("play"));
   }
 };
 
@@ -360,8 +362,14 @@ private slots:
     QVERIFY(fixture.openView(480, 120));
     script.opens = {false};
     QQuickItem *item = loadQmlItem(fixture.view.get(), "AudioTile { width: 480; url: \"/media/a.mp3\" }");
+    QVERIFY(item);
     QVERIFY(clickItem(shownItem(item, "audioButton")));
-    QTRY_COMPARE(shownItem(item, "audioIcon")->property("name").toString(), QStringLiteral("error"));
+    // While the player loads the spinner stands in for the icon.
+    const auto icon = [item] {
+      QQuickItem *shown = shownItem(item, "audioIcon");
+      return shown ? shown->property("name").toString() : QString();
+    };
+    QTRY_COMPARE(icon(), QStringLiteral("error"));
     QVERIFY(!shownItem(item, "audioButton")->isEnabled());
   }
 };
@@ -369,7 +377,7 @@ private slots:
 // Real short files from the test server through the real video plug-in.
 class TestRealPlayer : public QObject {
   Q_OBJECT
-  std::unique_ptr<TestServer> server;
+  std::unique_ptr<test_media::MediaServer> server;
   PeloraEngineRef engine = nullptr;
 
 private slots:
@@ -379,10 +387,11 @@ private slots:
     engine = pelora_engine_create(&settings);
     pelora_video_player_register(pelora_engine_registrar(engine, PELORA_VIDEO_PLAYER_REGISTRAR));
     setChannelSend(&pelora_engine_send);
-    server = std::make_unique<TestServer>();
-    server->reply("GET", "/media/clip.y4m", CannedReply::raw(test_media::y4mVideo(48, 32, 10, 15), 200, "video/x-yuv4mpeg"));
-    server->reply("GET", "/media/tone.wav", CannedReply::raw(test_media::wavTone(8000, 1500), 200, "audio/wav"));
-    server->reply("GET", "/media/broken.mp4", CannedReply::raw("not a video", 200, "video/mp4"));
+    server = std::make_unique<test_media::MediaServer>([](TestServer &media) {
+      media.reply("GET", "/media/clip.y4m", CannedReply::raw(test_media::y4mVideo(48, 32, 10, 15), 200, "video/x-yuv4mpeg"));
+      media.reply("GET", "/media/tone.wav", CannedReply::raw(test_media::wavTone(8000, 1500), 200, "audio/wav"));
+      media.reply("GET", "/media/broken.mp4", CannedReply::raw("not a video", 200, "video/mp4"));
+    });
   }
   void cleanupTestCase() {
     server.reset();
