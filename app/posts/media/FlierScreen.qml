@@ -82,6 +82,29 @@ Page {
                 Component.onCompleted: currentIndex = indexOfValue(flier.decor)
                 onModelChanged: currentIndex = indexOfValue(flier.decor)
                 onActivated: flier.decor = currentValue !== undefined ? currentValue : "none"
+                // Drawn as the text fields above it, with its label on top.
+                Material.theme: Theme.dark ? Material.Dark : Material.Light
+                Material.foreground: Theme.onSurface
+                Material.accent: Theme.primary
+                font: Theme.bodyLarge
+                leftPadding: 0
+                topPadding: 20
+                bottomPadding: 4
+                contentItem: Text {
+                    leftPadding: Theme.fieldPadding
+                    text: decor.displayText
+                    textFormat: Text.PlainText
+                    font: decor.font
+                    color: Theme.onSurface
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+                background: HudFieldFrame {
+                    implicitHeight: 52
+                    label: I18n.t("Decoration")
+                    floating: true
+                    focused: decor.activeFocus
+                }
             }
 
             Text {

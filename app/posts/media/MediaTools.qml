@@ -82,6 +82,9 @@ ColumnLayout {
             text: toolsState.recordLabel
             fill: Material.color(Material.Red, Material.Shade700)
             ink: "white"
+            // As tall as the outlined buttons beside it.
+            topPadding: 10
+            bottomPadding: 10
             onClicked: toolsState.requestStop(true)
         }
         HudIconButton {

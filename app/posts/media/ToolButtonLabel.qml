@@ -9,11 +9,15 @@ HudButton {
     contentItem: Row {
         spacing: 6
         opacity: button.enabled ? 1 : 0.38
+        // A fixed line: emoji fonts differ in height, and the buttons of a row stay even.
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            height: 22
+            verticalAlignment: Text.AlignVCenter
             text: button.emoji
             textFormat: Text.PlainText
             font.pixelSize: 18
+            color: button.ink
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

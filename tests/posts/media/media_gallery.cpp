@@ -42,10 +42,12 @@ QByteArray png(QColor colour, bool round) {
 
 const char *page = R"(import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelora
 NavHost {
     id: host
+    Material.theme: Theme.dark ? Material.Dark : Material.Light // as the application's root
     home: Page {
         background: HudBackground {}
         property MediaToolsController controller: galleryTools
@@ -56,10 +58,15 @@ NavHost {
             TextArea { id: field; Layout.fillWidth: true; text: "Diwali sale at our shop 🪔"; color: Theme.onSurface }
             MediaTools { id: tools; Layout.fillWidth: true; controller: galleryTools; text: field }
         }
-        Component.onCompleted: {
-            if (galleryMode === "stickers") tools.openStickers()
-            if (galleryMode === "recording") tools.toolsState.requestRecord()
-            if (galleryMode === "flier") tools.toolsState.requestFlier()
+        // Once the page is in its window: sheets and pages open only there.
+        Timer {
+            interval: 300
+            running: true
+            onTriggered: {
+                if (galleryMode === "stickers") tools.openStickers()
+                if (galleryMode === "recording") tools.toolsState.requestRecord()
+                if (galleryMode === "flier") tools.toolsState.requestFlier()
+            }
         }
     }
 }
@@ -70,6 +77,7 @@ NavHost {
 int main(int argc, char **argv) {
   QGuiApplication app(argc, argv);
   prepareGalleryRun();
+  useColourEmoji(); // as the application does
   PeloraEngineSettings settings{};
   settings.struct_size = sizeof settings;
   PeloraEngineRef engine = pelora_engine_create(&settings);
