@@ -59,7 +59,7 @@ public:
   }
 
   void start(const nlohmann::json &args, PeloraResponderRef responder) {
-    const QString path = QString::fromStdString(args.value("path", std::string()));
+    const QString path = QString::fromStdString(pelora_plugins::stringArg(args, "path"));
     if (QMediaDevices::audioInputs().isEmpty())
       return replyError(responder, "no_input", "No microphone.");
     if (path.isEmpty() || !QFileInfo(path).isAbsolute() || starting_ || recording())

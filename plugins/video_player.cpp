@@ -210,7 +210,7 @@ Players &players() {
 }
 
 void create(const Call &call, PeloraResponderRef responder) {
-  const auto url = QUrl(QString::fromStdString(call.args.value("url", std::string())), QUrl::StrictMode);
+  const auto url = QUrl(QString::fromStdString(pelora_plugins::stringArg(call.args, "url")), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   // Only media on a server (and local files, which tests and previews play) are opened.
   if (!url.isValid() || !(scheme == "http" || scheme == "https" || scheme == "file")) {
@@ -230,7 +230,8 @@ void handle(const char *, const char *message, PeloraResponderRef responder, voi
     create(call, responder);
     return;
   }
-  const int64_t id = call.args.value("id", nlohmann::json(0)).is_number_integer() ? call.args["id"].get<int64_t>() : 0;
+  const auto idIt = call.args.find("id");
+  const int64_t id = idIt != call.args.end() && idIt->is_number_integer() ? idIt->get<int64_t>() : 0;
   auto found = players().byId.find(id);
   if (found == players().byId.end()) {
     replyError(responder, "no_player", "No such player.");

@@ -456,6 +456,8 @@ private slots:
   }
   void buttonsByTheFullFlag() {
     QFETCH(bool, full);
+    for (const char *path : {"/media/stickers/1.png", "/media/fliers/1.png"})
+      fixture.server->reply("GET", path, CannedReply::raw(QByteArray::fromBase64(tinyPng), 200, "image/png"));
     QVERIFY(open(full));
     QVERIFY(shownItem(home(), "emojiButton"));
     for (const char *name : {"audioButton", "recordButton", "stickerButton", "flierButton"})
