@@ -109,7 +109,8 @@ bool runApplication(PeloraEngine *engine) {
     return false;
   }
   const PeloraAppContext context{engine->view, engine->assetFolder.c_str(), int(engine->argv.size()),
-                                 engine->argv.data(), &pelora_engine_send};
+                                 engine->argv.data(), &pelora_engine_send,
+                                 &pelora_texture_frame, &pelora_texture_watch};
   return entry(&context) == 0;
 }
 

@@ -93,6 +93,14 @@ PELORA_ENGINE_API void pelora_engine_send(const char *channel, const char *messa
 /* Every message gets exactly one reply, now or later, on the UI thread. */
 PELORA_ENGINE_API void pelora_responder_reply(PeloraResponderRef responder, const char *reply);
 
+/* Video textures: a plug-in shows moving pictures in the application's views by id. The
+ * application draws the latest frame of the id it was given (over a channel). UI thread only. */
+PELORA_ENGINE_API int64_t pelora_texture_create(PeloraRegistrarRef registrar);
+/* Copies one RGBA8888 frame; the views showing the texture redraw. */
+PELORA_ENGINE_API void pelora_texture_publish(int64_t texture, const uint8_t *rgba, int width, int height,
+                                              int stride);
+PELORA_ENGINE_API void pelora_texture_destroy(int64_t texture);
+
 #ifndef _WIN32
 /* Outside Windows the engine owns the top-level window and its loop. */
 PELORA_ENGINE_API void pelora_view_set_title(PeloraViewRef view, const char *title);

@@ -16,6 +16,11 @@ Call readCall(const char *message) {
   return call;
 }
 
+std::string stringArg(const nlohmann::json &args, const char *key) {
+  const auto it = args.find(key);
+  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 void replyResult(PeloraResponderRef responder, const nlohmann::json &result) {
   pelora_responder_reply(responder, nlohmann::json{{"result", result}}.dump().c_str());
 }

@@ -15,6 +15,8 @@ struct Call {
 
 // Reads {"method": ..., "args": {...}}; a broken message gives an empty method.
 Call readCall(const char *message);
+// The text under `key`, empty when it is missing or not a text.
+std::string stringArg(const nlohmann::json &args, const char *key);
 void replyResult(PeloraResponderRef responder, const nlohmann::json &result);
 void replyError(PeloraResponderRef responder, const std::string &code, const std::string &message);
 // Answers every method with an error until the feature exists.

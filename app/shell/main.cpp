@@ -3,6 +3,7 @@
 #include "i18n.h"
 #include "pelora_app.h"
 #include "theme.h"
+#include "video_textures.h"
 
 #include "pelora_app_entry.h"
 
@@ -14,6 +15,7 @@ extern "C" PELORA_APP_EXPORT int pelora_main(const PeloraAppContext *context) {
   if (!context || !context->view)
     return 1;
   setChannelSend(context->send);
+  setTextureAccess(context->textureFrame, context->watchTexture);
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
   useColourEmoji();

@@ -169,6 +169,9 @@ private slots:
     pelora_video_player_register(pelora_engine_registrar(engine, PELORA_VIDEO_PLAYER_REGISTRAR));
     for (const char *channel : {PELORA_AUDIO_RECORDER_CHANNEL, PELORA_VIDEO_PLAYER_CHANNEL, "pelora/none"})
       QVERIFY(send(channel, {{"method", "start"}}).contains("error"));
+    // Arguments of the wrong type are refused, not read.
+    QVERIFY(send(PELORA_VIDEO_PLAYER_CHANNEL, {{"method", "create"}, {"args", {{"url", 5}}}}).contains("error"));
+    QVERIFY(send(PELORA_VIDEO_PLAYER_CHANNEL, {{"method", "play"}, {"args", {{"id", "1"}}}}).contains("error"));
     pelora_engine_destroy(engine);
   }
 };

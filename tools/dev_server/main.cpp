@@ -3,6 +3,7 @@
 #include "dev_content.h"
 #include "dev_feed_pages.h"
 #include "dev_guard.h"
+#include "dev_media.h"
 #include "dev_people.h"
 #include "dev_pictures.h"
 #include "dev_posts.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
   DevState state(fixtureFiles);
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
+  dev_media::serve(server, fixtureFiles);
   dev_content::serve(server);
   dev_guard::serve(server);
   DevPosts posts(fixtureFiles); // new posts, edits and stories, kept for the run

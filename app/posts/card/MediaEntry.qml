@@ -31,24 +31,11 @@ Item {
         color: Theme.muted
     }
 
-    // Playback comes with the video player; until then the entry shows what it is.
-    Rectangle {
-        objectName: "videoEntry"
+    Loader {
         anchors.fill: parent
-        visible: root.video
-        color: "black"
-        Rectangle {
-            anchors.centerIn: parent
-            width: 64
-            height: 64
-            radius: 32
-            color: Qt.rgba(1, 1, 1, 0.16)
-            HudIcon {
-                anchors.centerIn: parent
-                name: "play_arrow"
-                size: 40
-                color: "white"
-            }
+        active: root.video
+        sourceComponent: PostVideo {
+            url: api.abs(root.item.url)
         }
     }
 }

@@ -56,11 +56,10 @@ Column {
 
     Repeater {
         model: bodyState.audioItems
-        delegate: AudioEntry {
+        delegate: AudioTile {
             required property var modelData
             width: body.width
             url: modelData.url
-            name: modelData.name
         }
     }
 

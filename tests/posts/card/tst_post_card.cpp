@@ -317,7 +317,7 @@ private slots:
                               << QStringList{"mediaPager", "pageCounter"} << QStringList{"1/2"};
     QTest::newRow("video and audio")
         << json{{"media", json::array({media("/media/v.mp4", "video"), media("/media/song%20one.mp3", "audio")})}}
-        << QStringList{"videoEntry", "audioEntry"} << QStringList{"song one.mp3"};
+        << QStringList{"postVideo", "audioTile"} << QStringList{"🎵"};
     QTest::newRow("stickers") << json{{"media", json::array({media("/media/s.png", "sticker")})}}
                               << QStringList{"sticker"} << QStringList{};
     QTest::newRow("shared post")
@@ -408,7 +408,7 @@ private slots:
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"media", items}})));
     QVERIFY(card);
     QVERIFY(shownTexts(card).contains("1/3"));
-    QCOMPARE(itemsNamed(card, "audioEntry").size(), 1);
+    QCOMPARE(itemsNamed(card, "audioTile").size(), 1);
     QQuickItem *pager = shownItem(card, "mediaPager");
     QVERIFY(pager);
     QCOMPARE(pager->height(), 320.0);
@@ -420,7 +420,7 @@ private slots:
     const json items = json::array({media("/a.mp3", "audio"), media("/b.mp3", "audio"), media("/c.mp3", "audio")});
     QQuickItem *card = show(Post::refFromJson(with(basePost(), {{"media", items}})));
     QVERIFY(card);
-    QCOMPARE(itemsNamed(card, "audioEntry").size(), 3);
+    QCOMPARE(itemsNamed(card, "audioTile").size(), 3);
     QVERIFY(!shownItem(card, "mediaPager"));
     QVERIFY(!shownItem(card, "picture"));
   }
