@@ -1,5 +1,6 @@
 // pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_ads.h"
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv) {
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
   DevSignIn signIn;
   signIn.install(server);
+  DevAds ads;
+  ads.install(server);
 
   // The recorded requests are for tests; a long run does not need them.
   QTimer trim;
