@@ -280,7 +280,7 @@ QCoro::Task<> AdFormScreenState::sendAd() {
   emit changed();
   UploadFiles parts;
   for (const UploadFile &file : files_)
-    parts.push_back({QStringLiteral("files"), file});
+    parts.emplace_back(QStringLiteral("files"), file);
   std::exception_ptr failure;
   try {
     co_await c.upload(sendPath(), sentFields(), parts);

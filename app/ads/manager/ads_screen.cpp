@@ -593,9 +593,10 @@ QCoro::Task<> AdsScreenState::openForm(std::optional<Json> ad, QString boost) {
   if (!data_)
     co_return;
   QPointer<AdsScreenState> self(this);
-  QVariantMap properties{{"calls", QVariant::fromValue(calls_)},
-                         {"me", QVariant::fromValue(AdsRecord{*data_})},
-                         {"boost", boost}};
+  QVariantMap properties;
+  properties.insert(QStringLiteral("calls"), QVariant::fromValue(calls_));
+  properties.insert(QStringLiteral("me"), QVariant::fromValue(AdsRecord{*data_}));
+  properties.insert(QStringLiteral("boost"), boost);
   if (ad)
     properties.insert(QStringLiteral("ad"), QVariant::fromValue(AdsRecord{*ad}));
   const QVariant sent = co_await nav::push(this, nav::screenUrl(QStringLiteral("AdFormScreen")), properties);

@@ -155,7 +155,9 @@ QCoro::Task<> followAd(QObject *context, FeedAd ad) {
 // The ads centre also opens the payment link of a top-up in the phone's or desktop's UPI app.
 QCoro::Task<> openAdsAddress(QObject *context, QString address) {
   QPointer<QObject> screen(context);
-  const bool opened = co_await ::openExternal(address, {QStringLiteral("upi")});
+  QStringList payment;
+  payment << QStringLiteral("upi");
+  const bool opened = co_await ::openExternal(address, payment);
   if (!opened && isShown(screen))
     toast(screen, QStringLiteral("Could not open the link."));
 }
