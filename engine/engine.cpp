@@ -4,6 +4,8 @@
 #include "pelora_engine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QLibrary>
 #include <QPointer>
@@ -80,7 +82,22 @@ std::string fromPath(const PeloraPathChar *path) {
 #endif
 }
 
+// The host's "data" paths are relative to the program's folder, wherever it was started from.
+std::string besideProgram(const std::string &path) {
+  const QString given = QDir::fromNativeSeparators(QString::fromStdString(path));
+  if (given.isEmpty() || QDir::isAbsolutePath(given))
+    return path;
+  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(given).toStdString();
+}
+
+void resolvePaths(PeloraEngine *engine) {
+  engine->assetFolder = besideProgram(engine->assetFolder);
+  engine->icuDataFile = besideProgram(engine->icuDataFile);
+  engine->appLibrary = besideProgram(engine->appLibrary);
+}
+
 bool runApplication(PeloraEngine *engine) {
+  resolvePaths(engine);
   QLibrary library(QString::fromStdString(engine->appLibrary));
   const std::string entryName = engine->entryPoint.empty() ? PELORA_DEFAULT_ENTRY_POINT : engine->entryPoint;
   auto entry = reinterpret_cast<PeloraAppEntry>(library.resolve(entryName.c_str()));
@@ -91,6 +108,13 @@ bool runApplication(PeloraEngine *engine) {
   const PeloraAppContext context{engine->view, engine->assetFolder.c_str(), int(engine->argv.size()),
                                  engine->argv.data(), &pelora_engine_send};
   return entry(&context) == 0;
+}
+
+void addProgramFonts() {
+  QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (fonts.hasNext())
+    QFontDatabase::addApplicationFont(fonts.next());
 }
 
 } // namespace
@@ -174,7 +198,10 @@ void *pelora_view_native_window(PeloraViewRef view) {
 }
 
 void pelora_engine_reload_system_fonts(PeloraEngineRef) {
-  QFontDatabase::removeAllApplicationFonts(); // application fonts are added again on demand
+  // Dropping the application fonts is what makes Qt read the system's fonts again;
+  // the program's own (its resources' font folder) are added back at once.
+  QFontDatabase::removeAllApplicationFonts();
+  addProgramFonts();
 }
 
 void pelora_engine_on_next_frame(PeloraEngineRef engine, void (*callback)(void *), void *user) {

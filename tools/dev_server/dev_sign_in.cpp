@@ -1,6 +1,7 @@
 #include "dev_sign_in.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace {
 
@@ -95,4 +96,15 @@ QString DevSignIn::sessionOf(const RecordedRequest &request) const {
       return QString::fromLatin1(pair.mid(cookieName.size() + 1));
   }
   return {};
+}
+
+QString DevSignIn::accountsText() {
+  QStringList accounts;
+  for (const DevUser &user : users) {
+    QString line = QStringLiteral("%1 / %2").arg(QLatin1String(user.username), QString::fromStdString(password));
+    if (user.twoStep)
+      line += QStringLiteral(" with the code %1").arg(QString::fromStdString(mfaCode));
+    accounts << line;
+  }
+  return accounts.join(QStringLiteral(", or "));
 }

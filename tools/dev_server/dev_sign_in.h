@@ -10,6 +10,8 @@
 class DevSignIn {
 public:
   void install(TestServer &server);
+  // The accounts, for the start-up line: "asha / pelora, or ravi / pelora with the code 123456".
+  static QString accountsText();
 
 private:
   CannedReply login(const RecordedRequest &request);

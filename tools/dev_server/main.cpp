@@ -4,6 +4,7 @@
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
+#include "dev_state.h"
 #include "test_server.h"
 
 #include <QCommandLineParser>
@@ -41,8 +42,12 @@ int main(int argc, char **argv) {
   for (const QString &file : fixtureFiles)
     if (!server.loadRoutes(file))
       std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
+  // What the program changes is kept for the run and laid over the fixtures' reads.
+  DevState state(fixtureFiles);
+  state.install(server);
   dev_pictures::serve(server, fixtureFiles);
-  dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
+  const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
+  dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   DevSignIn signIn;
   signIn.install(server);
   DevAds ads;
@@ -54,6 +59,7 @@ int main(int argc, char **argv) {
   trim.start(60 * 1000);
 
   std::printf("pelora_dev_server: listening on %s\n", qPrintable(server.base()));
+  std::printf("pelora_dev_server: sign in as %s\n", qPrintable(DevSignIn::accountsText()));
   std::fflush(stdout);
   return app.exec();
 }

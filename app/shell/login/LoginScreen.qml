@@ -1,7 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // Sign-in: user name and password, then the two-step code when the server asks.
@@ -23,22 +23,15 @@ Page {
         onSecondStepChanged: if (secondStep) codeField.forceActiveFocus()
     }
 
-    header: ToolBar {
-        Material.background: Theme.barBackground
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: screen.closable
-                contentItem: HudIcon { name: "arrow_back" }
-                onClicked: screen.closed(false)
-            }
-            Label {
-                Layout.leftMargin: screen.closable ? 0 : 16
-                Layout.fillWidth: true
-                text: I18n.t("Sign in")
-                font: Theme.topBarTitle
-                color: Theme.onSurface
-            }
+    header: HudTopBar {
+        objectName: "topBar"
+        title: I18n.t("Sign in")
+        leading: HudIconButton {
+            objectName: "back"
+            visible: screen.closable
+            iconName: "arrow_back"
+            ToolTip.text: I18n.t("Back")
+            onClicked: screen.closed(false)
         }
     }
 
@@ -81,11 +74,12 @@ Page {
                         text: loginState.secondStep ? "verified_user" : "groups"
                         visible: false
                     }
-                    Glow {
+                    HudTextGlow {
                         anchors.fill: stepIcon
-                        source: stepIcon
+                        anchors.margins: -radius
+                        text: stepIcon.text
+                        font: stepIcon.font
                         radius: 18
-                        samples: 37
                         color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.7)
                     }
                     Text {
