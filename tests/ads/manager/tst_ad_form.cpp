@@ -48,7 +48,10 @@ class TestAdForm : public QObject, ScreenFixture {
 
   QQuickItem *stack() const { return view->rootObject()->findChild<QQuickItem *>("navStack"); }
   QQuickItem *top() const { return stack()->property("currentItem").value<QQuickItem *>(); }
-  AdsScreenState *ads() const { return view->rootObject()->findChild<AdsScreenState *>(); }
+  AdsScreenState *ads() const {
+    const QList<QQuickItem *> found = itemsNamed(qobject_cast<QQuickItem *>(view->rootObject()), "adsScreen");
+    return found.isEmpty() ? nullptr : found.first()->property("adsState").value<AdsScreenState *>();
+  }
   AdFormScreenState *form() const {
     QQuickItem *page = top();
     return page && page->objectName() == QLatin1String("adFormScreen")
@@ -147,7 +150,7 @@ private slots:
     QCOMPARE(form()->keptNames(), (QStringList{"a.jpg", "b.mp4"}));
     bool offersPost = false;
     for (const QVariant &c : form()->ctas())
-      offersPost = offersPost || c.toMap().value("key") == "post";
+      offersPost = offersPost || c.toMap().value("key").toString() == QLatin1String("post");
     QVERIFY(offersPost); // the ad is a boost
     form()->removeKept(0);
     const QMap<QString, QString> fields = textParts(sendAndWait("/api/v1/ads/301/edit"));
@@ -207,7 +210,7 @@ private slots:
     form()->setDays("");
     QTRY_COMPARE(shownItem(top(), "estimate")->property("text").toString(),
                  QString("About 2500 views a day, at most ₹0 in all."));
-    QCOMPARE(form()->sentFields().at(9), (std::pair<QString, QString>{"days", ""}));
+    QVERIFY(form()->sentFields().at(9) == (std::pair<QString, QString>{"days", ""}));
   }
 
   void aFailedSendKeepsTheForm() {

@@ -36,14 +36,10 @@ class TestAdsScreen : public QObject, ScreenFixture {
   QQuickItem *root() const { return view->contentItem(); }
   QQuickItem *stack() const { return view->rootObject()->findChild<QQuickItem *>("navStack"); }
   QQuickItem *top() const { return stack()->property("currentItem").value<QQuickItem *>(); }
+  // The ads page, also while the form covers it.
   QQuickItem *page() const {
-    for (int i = 0; i < stack()->property("depth").toInt(); ++i) {
-      QQuickItem *item = nullptr;
-      QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i), Q_ARG(int, 0));
-      if (item && item->objectName() == QLatin1String("adsScreen"))
-        return item;
-    }
-    return nullptr;
+    const QList<QQuickItem *> found = itemsNamed(qobject_cast<QQuickItem *>(view->rootObject()), "adsScreen");
+    return found.isEmpty() ? nullptr : found.first();
   }
   AdsScreenState *ads() const { return page()->property("adsState").value<AdsScreenState *>(); }
   bool shown(const char *name) const { return shownItem(page(), name) != nullptr; }
@@ -206,7 +202,7 @@ private slots:
     click("addMoney", page());
     QCOMPARE(dialogItem("amountField")->property("text").toString(), start);
     click("topupCancel");
-    QTRY_VERIFY(!shownItem(root(), "topupDialog"));
+    QTRY_VERIFY(!shownItem(root(), "amountField"));
     QVERIFY(requestsTo("POST", "/api/v1/ads/money").isEmpty());
   }
 
@@ -216,7 +212,7 @@ private slots:
     openLoaded();
     click("addMoney", page());
     QTRY_COMPARE(toasts, QStringList{"Payment is not set up yet. Please ask the VELUNA team."});
-    QVERIFY(!shownItem(root(), "topupDialog"));
+    QVERIFY(!shownItem(root(), "amountField"));
     QVERIFY(requestsTo("POST", "/api/v1/ads/money").isEmpty());
   }
 
@@ -232,9 +228,10 @@ private slots:
     dialogItem("amountField")->setProperty("text", "1500");
     click("topupAdd");
     QTRY_COMPARE(requestsTo("POST", "/api/v1/ads/money").size(), 1);
-    QCOMPARE(requestsTo("POST", "/api/v1/ads/money")[0].json(), json({{"amount", "1500"}}));
+    QVERIFY(requestsTo("POST", "/api/v1/ads/money")[0].json() == json({{"amount", "1500"}}));
 
-    QCOMPARE(dialogItem("payDialog")->property("title").toString(), QString("TOP-4 · ₹1,500.00"));
+    QVERIFY(dialogItem("utrField"));
+    QVERIFY(shownTexts(root()).contains("TOP-4 · ₹1,500.00"));
     click("openUpi");
     QTRY_COMPARE(launched, QStringList{link});
     record["money"].insert(record["money"].begin(), made);
@@ -246,11 +243,12 @@ private slots:
 
     QTRY_VERIFY(moneyRow(0) && shownItem(moneyRow(0), "payButton"));
     click("payButton", moneyRow(0));
-    QVERIFY(shownItem(dialogItem("payDialog"), "openUpi")); // the link is offered again
+    QVERIFY(dialogItem("utrField"));
+    QVERIFY(shownItem(root(), "openUpi")); // the link is offered again
     shownItem(root(), "utrField")->setProperty("text", "  UTR4309123  ");
     click("paySend");
     QTRY_COMPARE(requestsTo("POST", "/api/v1/ads/money/204/utr").size(), 1);
-    QCOMPARE(requestsTo("POST", "/api/v1/ads/money/204/utr")[0].json(), json({{"utr", "UTR4309123"}}));
+    QVERIFY(requestsTo("POST", "/api/v1/ads/money/204/utr")[0].json() == json({{"utr", "UTR4309123"}}));
     QTRY_VERIFY(toasts.contains("Thank you. We will check the payment and add the money. You will get a notice."));
     QTRY_COMPARE(loads(), before + 2);
   }
@@ -263,7 +261,7 @@ private slots:
     dialogItem("amountField")->setProperty("text", "20");
     click("topupAdd");
     QTRY_COMPARE(toasts, QStringList{"The smallest top-up is ₹500."});
-    QVERIFY(!shownItem(root(), "payDialog"));
+    QVERIFY(!shownItem(root(), "utrField"));
     QCOMPARE(loads(), before);
   }
 
@@ -285,8 +283,8 @@ private slots:
     openLoaded();
     click("addMoney", page());
     click("topupAdd");
-    QQuickItem *dialog = dialogItem("payDialog");
-    QCOMPARE(shownItem(dialog, "openUpi") != nullptr, offered);
+    QVERIFY(dialogItem("utrField"));
+    QCOMPARE(shownItem(root(), "openUpi") != nullptr, offered);
     ads()->openPaymentLink(link); // even when asked for directly
     QTest::qWait(50);
     QCOMPARE(launched, offered ? QStringList{link} : QStringList{});
@@ -297,7 +295,8 @@ private slots:
     openLoaded();
     const int before = loads();
     click("payButton", moneyRow(0));
-    QVERIFY(!shownItem(dialogItem("payDialog"), "openUpi")); // no link was given for this entry
+    QVERIFY(dialogItem("utrField"));
+    QVERIFY(!shownItem(root(), "openUpi")); // no link was given for this entry
     shownItem(root(), "utrField")->setProperty("text", "   ");
     click("paySend");
     QTRY_COMPARE(loads(), before + 1);
@@ -307,13 +306,14 @@ private slots:
   void receipt() {
     openLoaded();
     click("receiptButton", moneyRow(2));
-    QCOMPARE(dialogItem("receiptDialog")->property("title").toString(), QString("🧾 Receipt TOP-1"));
+    QVERIFY(dialogItem("receiptTotal"));
+    QVERIFY(shownTexts(root()).contains("🧾 Receipt TOP-1"));
     QCOMPARE(shownItem(root(), "receiptTaxable")->property("text").toString(), QString("Taxable value: ₹1694.92"));
     QCOMPARE(shownItem(root(), "receiptGst")->property("text").toString(), QString("GST 18%: ₹305.09"));
     QCOMPARE(shownItem(root(), "receiptTotal")->property("text").toString(), QString("Total paid: ₹2000.00"));
-    QVERIFY(shownTexts(shownItem(root(), "receiptDialog")).contains("UTR 430912345678"));
+    QVERIFY(shownTexts(root()).contains("UTR 430912345678"));
     click("receiptOk");
-    QTRY_VERIFY(!shownItem(root(), "receiptDialog"));
+    QTRY_VERIFY(!shownItem(root(), "receiptOk"));
   }
 
   // --- the ads
@@ -351,14 +351,14 @@ private slots:
     const int before = loads();
     QVERIFY(clickItem(shownItem(adCard(0), button)));
     if (action == "stop") {
-      QCOMPARE(dialogItem("stopDialog") != nullptr, true);
+      QVERIFY(dialogItem("stopMessage"));
       click("stopConfirm");
     } else {
       QTest::qWait(50);
-      QVERIFY(!shownItem(root(), "stopDialog")); // only stopping asks first
+      QVERIFY(!shownItem(root(), "stopMessage")); // only stopping asks first
     }
     QTRY_COMPARE(requestsTo("POST", "/api/v1/ads/301/state").size(), 1);
-    QCOMPARE(requestsTo("POST", "/api/v1/ads/301/state")[0].json(), json({{"action", action.toStdString()}}));
+    QVERIFY(requestsTo("POST", "/api/v1/ads/301/state")[0].json() == json({{"action", action.toStdString()}}));
     QTRY_COMPARE(toasts, QStringList{said});
     QTRY_COMPARE(loads(), before + 1);
   }
@@ -367,10 +367,9 @@ private slots:
     openLoaded();
     const int before = loads();
     QVERIFY(clickItem(shownItem(adCard(0), "adStop")));
-    QCOMPARE(shownItem(dialogItem("stopDialog"), "stopMessage")->property("text").toString(),
-             QString("Stop this ad for good?"));
+    QCOMPARE(dialogItem("stopMessage")->property("text").toString(), QString("Stop this ad for good?"));
     click("stopCancel");
-    QTRY_VERIFY(!shownItem(root(), "stopDialog"));
+    QTRY_VERIFY(!shownItem(root(), "stopMessage"));
     QTest::qWait(100);
     QVERIFY(server->requestsTo("/api/v1/ads/301/state").isEmpty());
     QCOMPARE(loads(), before);
@@ -403,9 +402,10 @@ private slots:
     saved["biz"] = ads_fixture::business("pending", false);
     server->reply("POST", "/api/v1/ads/biz", delayed(CannedReply::json(saved)));
     openLoaded();
-    for (const auto &[key, value] : {std::pair{"name", " Asha Bakes "}, {"about", "Breads"}, {"phone", "98123"},
-                                     {"city", "Gurugram"}, {"website", "https://a.example"},
-                                     {"gstin", "06ABCDE1234F1Z5"}, {"udyam", " "}})
+    const std::pair<const char *, const char *> typed[] = {
+        {"name", " Asha Bakes "}, {"city", "Gurugram"},          {"about", "Breads"}, {"phone", "98123"},
+        {"website", "https://a.example"}, {"gstin", "06ABCDE1234F1Z5"}, {"udyam", " "}};
+    for (const auto &[key, value] : typed)
       ads()->setField(key, value);
     ads()->setCategory("food");
     click(ask ? "bizSaveAsk" : "bizSave", page());
@@ -446,7 +446,8 @@ private slots:
     QTRY_VERIFY(!ads()->showForm());
     click("bizAsk", page());
     QTRY_COMPARE(requestsTo("POST", "/api/v1/ads/biz").size(), 1);
-    QCOMPARE(requestsTo("POST", "/api/v1/ads/biz")[0].json().value("name", ""), std::string("Asha Bakes"));
+    QCOMPARE(QString::fromStdString(requestsTo("POST", "/api/v1/ads/biz")[0].json().value("name", std::string())),
+             QString("Asha Bakes"));
   }
 
   // --- outside
