@@ -13,9 +13,9 @@ using nlohmann::json;
 class TestAdsValues : public QObject {
   Q_OBJECT
 
-private slots:
   QTemporaryDir dir;
 
+private slots:
   void initTestCase() {
     prepareScreenRun(dir);
     i18n::setLang(QStringLiteral("en"));
