@@ -6,28 +6,28 @@ import Pelora
 // The user's ads, each with its state, numbers and actions, and the button that makes one.
 AdsSection {
     id: part
-    property AdsScreenState ads
+    property AdsScreenState adsState
     title: "3. 📣 " + I18n.t("My ads")
     control: HudButton {
         objectName: "makeAd"
-        visible: ads.canMakeAd
+        visible: adsState.canMakeAd
         iconName: "add"
         text: I18n.t("Make an ad")
-        onClicked: ads.newAd(-1)
+        onClicked: adsState.newAd(-1)
     }
 
     AdsNote {
         objectName: "boostTip"
-        visible: ads.verified
+        visible: adsState.verified
         text: I18n.t("Tip: open your own post or video and press 🚀 Boost to show it to more people.")
     }
     AdsNote {
         objectName: "noAds"
-        visible: ads.ads.length === 0
+        visible: adsState.ads.length === 0
         text: I18n.t("No ads yet.")
     }
     Repeater {
-        model: ads.ads
+        model: adsState.ads
         delegate: HudCard {
             objectName: "ad-" + index
             Layout.fillWidth: true
@@ -83,20 +83,20 @@ AdsSection {
                         visible: modelData.canEdit
                         kind: "outlined"
                         text: "✏️ " + I18n.t("Change")
-                        onClicked: ads.newAd(index)
+                        onClicked: adsState.newAd(index)
                     }
                     HudButton {
                         objectName: "adPause"
                         visible: modelData.canPause
                         kind: "outlined"
                         text: I18n.t("Pause")
-                        onClicked: ads.changeState(index, "pause")
+                        onClicked: adsState.changeState(index, "pause")
                     }
                     HudButton {
                         objectName: "adResume"
                         visible: modelData.canResume
                         text: I18n.t("Resume")
-                        onClicked: ads.changeState(index, "resume")
+                        onClicked: adsState.changeState(index, "resume")
                     }
                     HudButton {
                         objectName: "adStop"
@@ -104,7 +104,7 @@ AdsSection {
                         kind: "text"
                         ink: "#DC2626"
                         text: I18n.t("Stop for good")
-                        onClicked: ads.changeState(index, "stop")
+                        onClicked: adsState.changeState(index, "stop")
                     }
                 }
             }

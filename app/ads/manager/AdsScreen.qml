@@ -77,9 +77,9 @@ Page {
                 font: Theme.bodyMedium
                 color: Theme.onSurface
             }
-            AdsBusinessPart { Layout.fillWidth: true; ads: ads }
-            AdsWalletPart { Layout.fillWidth: true; ads: ads }
-            AdsListPart { Layout.fillWidth: true; ads: ads }
+            AdsBusinessPart { Layout.fillWidth: true; adsState: ads }
+            AdsWalletPart { Layout.fillWidth: true; adsState: ads }
+            AdsListPart { Layout.fillWidth: true; adsState: ads }
             AdsSection {
                 Layout.fillWidth: true
                 title: I18n.t("Ad rules")

@@ -6,32 +6,32 @@ import Pelora
 // The ad wallet: the balance, "Add money" and one row per payment or charge.
 AdsSection {
     id: part
-    property AdsScreenState ads
+    property AdsScreenState adsState
     title: "2. 👛 " + I18n.t("Ad Wallet")
 
     Text {
         objectName: "balance"
-        text: ads.balance
+        text: adsState.balance
         textFormat: Text.PlainText
         font.pixelSize: Theme.headlineLarge.pixelSize
         font.weight: Font.ExtraBold
         color: Theme.onSurface
     }
-    AdsNote { text: ads.walletNote }
+    AdsNote { text: adsState.walletNote }
     AdsNote {
         objectName: "needBusiness"
-        visible: !ads.hasBusiness
+        visible: !adsState.hasBusiness
         text: I18n.t("Please make your business account first.")
     }
     HudButton {
         objectName: "addMoney"
-        visible: ads.hasBusiness
+        visible: adsState.hasBusiness
         iconName: "add"
         text: I18n.t("Add money")
-        onClicked: ads.addMoney()
+        onClicked: adsState.addMoney()
     }
     Repeater {
-        model: ads.money
+        model: adsState.money
         delegate: RowLayout {
             objectName: "money-" + index
             Layout.fillWidth: true
@@ -55,14 +55,14 @@ AdsSection {
                 visible: modelData.action === "utr"
                 kind: "text"
                 text: I18n.t("Pay / send UTR")
-                onClicked: ads.pay(index)
+                onClicked: adsState.pay(index)
             }
             HudButton {
                 objectName: "receiptButton"
                 visible: modelData.action === "receipt"
                 kind: "text"
                 text: I18n.t("Receipt")
-                onClicked: ads.receipt(index)
+                onClicked: adsState.receipt(index)
             }
             AdsChip {
                 objectName: "moneyChip"

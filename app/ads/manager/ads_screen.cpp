@@ -111,6 +111,10 @@ QVariantMap chip(const QString &label, const QString &status) {
   return {{"label", label}, {"color", tone(status)}};
 }
 
+QString utrLine(const QString &utr) {
+  return QStringLiteral("UTR ") + utr;
+}
+
 } // namespace ads_screen
 
 using ads_screen::text;
@@ -278,7 +282,7 @@ QVariantList AdsScreenState::money() const {
       title += QStringLiteral(" (") + i18n::t(QStringLiteral("by VELUNA")) + QLatin1Char(')');
     QStringList subtitle{text(e, "when"), text(e, "no")};
     if (!text(e, "utr").isEmpty())
-      subtitle << i18n::t(QStringLiteral("UTR")) + QLatin1Char(' ') + text(e, "utr");
+      subtitle << ads_screen::utrLine(text(e, "utr"));
     const QString status = text(e, "status");
     const QString action = tolerant::trueOnly(e, "can_utr")                          ? QStringLiteral("utr")
                            : (status == QLatin1String("paid") && topup) ? QStringLiteral("receipt")
@@ -582,7 +586,7 @@ void AdsScreenState::receipt(int moneyRow) {
        {"taxable", i18n::t(QStringLiteral("Taxable value")) + QStringLiteral(": ₹") + amount("taxable")},
        {"gst", QStringLiteral("GST 18%: ₹") + amount("gst")},
        {"total", i18n::t(QStringLiteral("Total paid")) + QStringLiteral(": ₹") + amount("amount")},
-       {"utr", utr.isEmpty() ? QString() : i18n::t(QStringLiteral("UTR")) + QLatin1Char(' ') + utr}});
+       {"utr", utr.isEmpty() ? QString() : ads_screen::utrLine(utr)}});
 }
 
 void AdsScreenState::newAd(int adRow) {

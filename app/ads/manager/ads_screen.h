@@ -70,6 +70,8 @@ QString estimate(double rate1000, const QString &budgetDay, const QString &days)
 QString text(const Json &object, const char *key);
 // The chip of a status: {label, color}.
 QVariantMap chip(const QString &label, const QString &status);
+// "UTR " + the payment reference: the bank's own name for it, the same in every language.
+QString utrLine(const QString &utr);
 
 } // namespace ads_screen
 
