@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cstdio>
 
 namespace {
 
@@ -85,6 +86,10 @@ CannedReply DevSignIn::logout(const RecordedRequest &request) {
 CannedReply DevSignIn::signedIn(const QString &username) {
   const QString token = newToken();
   sessions_.insert(token, username);
+  if (logSessions_) {
+    std::printf("pelora_dev_server: session for %s: %s\n", qPrintable(username), qPrintable(token));
+    std::fflush(stdout);
+  }
   return CannedReply::json(
       {{"token", token.toStdString()}, {"cookie", cookieName.toStdString()}, {"user", userJson(*findUser(username))}});
 }

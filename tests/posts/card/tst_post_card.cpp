@@ -751,11 +751,11 @@ private slots:
     QTRY_VERIFY((entry = shownItem(view->contentItem(), "menu-report")));
     QQuickItem *label = entry->property("contentItem").value<QQuickItem *>();
     QVERIFY(label);
-    const QColor text = label->property("color").value<QColor>();
-    const QColor expected = HudTheme::instance()->onSurface();
+    // The theme's colours move over a short animation; the text must follow it to its end.
+    const auto text = [label] { return label->property("color").value<QColor>(); };
+    QTRY_VERIFY2(dark ? text().lightness() > 160 : text().lightness() < 100, qPrintable(text().name()));
+    QCOMPARE(text().rgb(), HudTheme::instance()->onSurface().rgb());
     HudTheme::instance()->setDark(true);
-    QCOMPARE(text.rgb(), expected.rgb());
-    QVERIFY2(dark ? text.lightness() > 160 : text.lightness() < 100, qPrintable(text.name()));
   }
 
   void pickerOffersTheServersReactions() {

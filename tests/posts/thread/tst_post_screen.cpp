@@ -547,8 +547,8 @@ private slots:
     const QString family = QString::fromUtf8("👨‍👩‍👧");
     QTest::newRow("emoji sequences count as one") << family.repeated(2001) << int(family.size()) * 2000;
     const QString conjunct = QString::fromUtf8("क्षि");
-    // क् and षि are a user-perceived character each: 2000 of them are 1000 conjuncts of 4 code units.
-    QTest::newRow("conjuncts") << conjunct.repeated(2001) << 4000;
+    // The conjunct is one user-perceived character of 4 code units: 2000 of them are kept.
+    QTest::newRow("conjuncts") << conjunct.repeated(2001) << 8000;
   }
   void inputIsCut() {
     QFETCH(QString, text);

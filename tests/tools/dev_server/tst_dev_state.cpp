@@ -104,14 +104,15 @@ private slots:
     QCOMPARE(post("/api/v1/pelora/p/101/save").value("saved", true), false);
     QVERIFY(!idsOf(get("/api/v1/pelora/saved")).contains(101));
 
-    QCOMPARE(post("/api/v1/pelora/p/117/pin").value("pinned", false), true);
-    QCOMPARE(get("/api/v1/pelora/p/117")["post"].value("pinned", false), true);
+    const bool wasPinned = get("/api/v1/pelora/p/117")["post"].value("pinned", false);
+    QCOMPARE(post("/api/v1/pelora/p/117/pin").value("pinned", wasPinned), !wasPinned);
+    QCOMPARE(get("/api/v1/pelora/p/117")["post"].value("pinned", wasPinned), !wasPinned);
 
     JsonBody vote = JsonBody::object();
     vote["option"] = 2;
     const json poll = post("/api/v1/pelora/p/105/vote", vote)["poll"];
     QCOMPARE(poll.value("mine", 0), 2);
-    QCOMPARE(get("/api/v1/pelora/p/105")["post"]["poll"], poll);
+    QVERIFY(get("/api/v1/pelora/p/105")["post"]["poll"] == poll);
   }
 
   void deletedPostsLeaveEveryList() {
