@@ -15,14 +15,28 @@
 
 namespace ads_screen {
 
+namespace {
+
+// Whole paise, rounded half up as the amount reads in decimals: 305.085 is stored as
+// 305.08499…, and 15 significant digits drop that binary tail before rounding.
+double paiseOf(double value) {
+  return std::round(QString::number(value * 100, 'g', 15).toDouble());
+}
+
+} // namespace
+
 QString rs(double value) {
   if (!std::isfinite(value))
     return QStringLiteral("0");
   // Whole once rounded to paise, so that 0.1 × 30 shows as 3 and not 3.00.
-  const double paise = std::round(value * 100);
+  const double paise = paiseOf(value);
   if (std::fmod(paise, 100) == 0)
     return QString::number(paise / 100, 'f', 0);
   return QString::number(paise / 100, 'f', 2);
+}
+
+QString twoDecimals(double value) {
+  return QString::number(std::isfinite(value) ? paiseOf(value) / 100 : 0.0, 'f', 2);
 }
 
 double d(const Json &value) {
@@ -577,7 +591,7 @@ void AdsScreenState::receipt(int moneyRow) {
   if (!e)
     return;
   const auto amount = [&](const char *key) {
-    return QString::number(ads_screen::d(tolerant::field(*e, key)), 'f', 2);
+    return ads_screen::twoDecimals(ads_screen::d(tolerant::field(*e, key)));
   };
   const QString utr = text(*e, "utr");
   ask(QStringLiteral("receipt"),

@@ -45,6 +45,8 @@ namespace ads_screen {
 
 // 450 → "450", 450.5 → "450.50".
 QString rs(double value);
+// Always 2 decimals, rounded half up: 1694.915 → "1694.92".
+QString twoDecimals(double value);
 // A JSON number as it is; else its text form read as a decimal number; 0 when that fails.
 double d(const Json &value);
 struct Pair {

@@ -240,6 +240,7 @@ private slots:
     click("payCancel");
     QTRY_COMPARE(loads(), before + 1); // cancelling still reloads
     QVERIFY(requestsTo("POST", "/api/v1/ads/money/204/utr").isEmpty());
+    QTRY_VERIFY(!shownItem(root(), "utrField")); // the closed dialog is gone before the next one
 
     QTRY_VERIFY(moneyRow(0) && shownItem(moneyRow(0), "payButton"));
     click("payButton", moneyRow(0));

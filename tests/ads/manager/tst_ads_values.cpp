@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using nlohmann::json;
 
 class TestAdsValues : public QObject {
@@ -30,11 +32,30 @@ private slots:
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("float error of a whole product") << 0.1 * 30 << "3";
     QTest::newRow("negative") << -842.5 << "-842.50";
+    QTest::newRow("half a paisa stored just below") << 305.085 << "305.09";
+    QTest::newRow("half a paisa stored just above") << 1694.915 << "1694.92";
   }
   void rupees() {
     QFETCH(double, value);
     QFETCH(QString, shown);
     QCOMPARE(ads_screen::rs(value), shown);
+  }
+
+  // Receipt amounts: always two decimals, rounded half up as the amount reads.
+  void twoDecimals_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << 2000.0 << "2000.00";
+    QTest::newRow("half a paisa stored just below") << 305.085 << "305.09";
+    QTest::newRow("half a paisa stored just above") << 1694.915 << "1694.92";
+    QTest::newRow("below half a paisa") << 1.0049 << "1.00";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("not a number") << std::nan("") << "0.00";
+  }
+  void twoDecimals() {
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(ads_screen::twoDecimals(value), shown);
   }
 
   void numbers_data() {
