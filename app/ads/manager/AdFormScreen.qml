@@ -82,8 +82,9 @@ Page {
                 label: I18n.t("Words")
                 lines: 2
                 maxLines: 6
+                maximumLength: 600
                 text: form.text
-                onTextChanged: if (activeFocus) form.text = text
+                onEdited: (text) => form.text = text
             }
 
             Text {

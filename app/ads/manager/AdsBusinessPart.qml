@@ -34,11 +34,10 @@ AdsSection {
     AdsTextArea {
         objectName: "bizAbout"
         visible: adsState.showForm
-        Layout.fillWidth: true
         label: I18n.t("About the business")
         lines: 2
         text: adsState.fields.about
-        onTextChanged: if (activeFocus) adsState.setField("about", text)
+        onEdited: (text) => adsState.setField("about", text)
     }
     AdsField {
         objectName: "bizPhone"
@@ -89,7 +88,7 @@ AdsSection {
         spacing: 8
         HudButton {
             objectName: "bizSave"
-            kind: "outlined"
+            kind: "tonal"
             text: I18n.t("Save")
             enabled: !adsState.saving
             onClicked: adsState.saveBiz(false)

@@ -95,6 +95,7 @@ AdsSection {
                     HudButton {
                         objectName: "adResume"
                         visible: modelData.canResume
+                        kind: "tonal"
                         text: I18n.t("Resume")
                         onClicked: adsState.changeState(index, "resume")
                     }

@@ -3,15 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pelora
 
-// The theme's buttons. kind: "filled" (default), "outlined" or "text".
-// iconName: an optional Material Icons glyph before the label.
+// The theme's buttons. kind: "filled" (default), "tonal" (filled in the secondary container),
+// "outlined" or "text". iconName: an optional Material Icons glyph before the label.
 Button {
     id: control
     property string kind: "filled"
     property string iconName: ""
-    readonly property bool filled: kind === "filled"
-    property color fill: Theme.primary
-    property color ink: filled ? Theme.onPrimary : Theme.primary
+    readonly property bool tonal: kind === "tonal"
+    readonly property bool filled: kind === "filled" || tonal
+    property color fill: tonal ? Theme.secondaryContainer : Theme.primary
+    property color ink: tonal ? Theme.onSecondaryContainer : filled ? Theme.onPrimary : Theme.primary
 
     topInset: 0
     bottomInset: 0

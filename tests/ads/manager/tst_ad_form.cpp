@@ -1,6 +1,6 @@
 // The ad form offscreen against the test server, opened from the ads page: the starting values
 // and sent fields of a new ad, a change and a boost, the media limit, the estimate following the
-// typing, and a failed send that keeps the form.
+// typing, the words' length, and a failed send that keeps the form.
 #include "ad_form_screen.h"
 #include "ads_screen.h"
 
@@ -211,6 +211,23 @@ private slots:
     QTRY_COMPARE(shownItem(top(), "estimate")->property("text").toString(),
                  QString("About 2500 views a day, at most ₹0 in all."));
     QVERIFY(form()->sentFields().at(9) == (std::pair<QString, QString>{"days", ""}));
+  }
+
+  // Typed or pasted past 600 characters, the words are cut in the field itself, so that what
+  // the user sees is what is sent.
+  void theWordsAreCutWhereTheyAreShown() {
+    openForm();
+    auto *words = top()->findChild<QQuickItem *>("wordsFieldInput");
+    QVERIFY(words);
+    words->forceActiveFocus();
+    QTRY_VERIFY(words->hasActiveFocus());
+    for (const QChar c : QString(598, 'a') + "bcd")
+      QTest::keyClick(view.get(), c.toLatin1());
+    QTRY_COMPARE(words->property("text").toString(), QString(598, 'a') + "bc");
+    QCOMPARE(form()->text(), QString(598, 'a') + "bc");
+    QMetaObject::invokeMethod(words, "insert", Q_ARG(int, 0), Q_ARG(QString, "XYZ")); // a paste
+    QCOMPARE(words->property("text").toString(), "XYZ" + QString(597, 'a'));
+    QCOMPARE(form()->text(), "XYZ" + QString(597, 'a'));
   }
 
   void aFailedSendKeepsTheForm() {
