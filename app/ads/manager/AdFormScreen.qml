@@ -127,7 +127,7 @@ Page {
                 Layout.fillWidth: true
                 label: I18n.t("What the ad is about")
                 model: form.categories
-                currentIndex: form.categoryIndex
+                chosen: form.categoryIndex
                 onActivated: (index) => form.setCategory(form.categories[index].key)
             }
             AdsComboBox {
@@ -135,7 +135,7 @@ Page {
                 Layout.fillWidth: true
                 label: I18n.t("Button")
                 model: form.ctas
-                currentIndex: form.ctaIndex
+                chosen: form.ctaIndex
                 onActivated: (index) => form.setCta(form.ctas[index].key)
             }
             AdsField {

@@ -28,7 +28,7 @@ AdsSection {
         Layout.fillWidth: true
         label: I18n.t("What the business does") + " *"
         model: adsState.categories
-        currentIndex: adsState.categoryIndex
+        chosen: adsState.categoryIndex
         onActivated: (index) => adsState.setCategory(adsState.categories[index].key)
     }
     AdsTextArea {

@@ -1,6 +1,6 @@
 // Shows the ads page, or the ad form, from a running server, dark or (with "light") light, for
 // looking at it by eye: PELORA_SERVER=http://127.0.0.1:8765 ads_screen_viewer [light] [form|change|boost]
-//   [editing] [dialog=topup|pay|receipt|stop] [height=N]
+//   [ad=N (2)] [editing] [dialog=topup|pay|receipt|stop] [height=N]
 #include "ad_form_screen.h"
 #include "ads_screen.h"
 #include "theme.h"
@@ -57,7 +57,7 @@ int main(int argc, char **argv) {
     if (args.contains(QStringLiteral("form")))
       ads->newAd(-1);
     else if (args.contains(QStringLiteral("change")))
-      ads->newAd(2);
+      ads->newAd(argument(args, QStringLiteral("ad")).isEmpty() ? 2 : argument(args, QStringLiteral("ad")).toInt());
     if (args.contains(QStringLiteral("editing")))
       ads->startEditing();
     openDialog(ads, argument(args, QStringLiteral("dialog")));

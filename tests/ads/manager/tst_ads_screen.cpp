@@ -159,6 +159,24 @@ private slots:
     QCOMPARE(ads()->field("name"), QString("Asha Bakes"));
   }
 
+  // The drop-down shows the chosen category when the form opens, after a reload and after a
+  // choice, although every change of the page hands it its list again.
+  void theCategoryDropDownShowsTheChoice() {
+    openLoaded();
+    click("bizChange", page());
+    QTRY_VERIFY(shown("bizCategory"));
+    QQuickItem *box = shownItem(page(), "bizCategory");
+    QTRY_COMPARE(box->property("displayText").toString(), QString("Food and drink"));
+    ads()->refresh();
+    QTRY_VERIFY(!ads()->reloading());
+    QTRY_COMPARE(box->property("displayText").toString(), QString("Food and drink"));
+    ads()->setCategory("shop");
+    ads()->refresh();
+    QTRY_VERIFY(!ads()->reloading());
+    QTRY_COMPARE(box->property("displayText").toString(), QString("Shop"));
+    QCOMPARE(ads()->category(), QString("shop"));
+  }
+
   // --- the wallet
 
   void walletRows() {
