@@ -28,11 +28,20 @@ AdsDialog {
             text: I18n.t("Open UPI app")
             onClicked: dialog.openLink(dialog.link)
         }
+        // The field's label is a sentence: written above the field, so that it is read whole.
+        Text {
+            Layout.fillWidth: true
+            text: I18n.t("After paying, enter the UTR / reference number from your UPI app")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.bodyMedium
+            color: Theme.onSurface
+        }
         AdsField {
             id: utr
             objectName: "utrField"
-            label: I18n.t("After paying, enter the UTR / reference number from your UPI app")
             maximumLength: 22
+            Accessible.name: I18n.t("After paying, enter the UTR / reference number from your UPI app")
         }
     }
     footer: DialogButtonBox {
