@@ -49,6 +49,7 @@ AdsSection {
                         color: Theme.onSurface
                     }
                     AdsChip {
+                        id: adChip
                         objectName: "adChip"
                         label: modelData.chip.label
                         tone: modelData.chip.color
@@ -56,6 +57,8 @@ AdsSection {
                     AdsNote {
                         objectName: "boostMark"
                         visible: modelData.boosted
+                        height: adChip.height // centred beside the chip
+                        verticalAlignment: Text.AlignVCenter
                         text: "🚀 " + I18n.t("Boost")
                     }
                 }

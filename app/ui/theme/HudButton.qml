@@ -16,11 +16,13 @@ Button {
 
     topInset: 0
     bottomInset: 0
-    leftPadding: filled ? Theme.buttonPaddingH : 16
-    rightPadding: filled ? Theme.buttonPaddingH : 16
-    topPadding: filled ? Theme.buttonPaddingV : 10
-    bottomPadding: filled ? Theme.buttonPaddingV : 10
-    font: filled ? Theme.filledButtonLabel : kind === "outlined" ? Theme.outlinedButtonLabel : Theme.labelLarge
+    // A tonal button sits among outlined ones: their size and label.
+    readonly property bool large: kind === "filled"
+    leftPadding: large ? Theme.buttonPaddingH : 16
+    rightPadding: large ? Theme.buttonPaddingH : 16
+    topPadding: large ? Theme.buttonPaddingV : 10
+    bottomPadding: large ? Theme.buttonPaddingV : 10
+    font: large ? Theme.filledButtonLabel : kind === "outlined" || tonal ? Theme.outlinedButtonLabel : Theme.labelLarge
     Material.elevation: 0
 
     contentItem: Item {
