@@ -283,6 +283,27 @@ private slots:
     QTRY_VERIFY(!shownItem(root, "zoru-places-popup"));
   }
 
+  // The server is asked after the window's first frame, or half a second later at most.
+  void askedAfterTheFirstFrame() {
+    serveItems({item("t", "top")});
+    QQuickWindow hidden;
+    places->start(&hidden);
+    QTest::qWait(150);
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/api/v1/apps/placements").size(), 1, 2000);
+
+    places->resetForTests();
+    server->clearRequests();
+    view.reset(newModuleView(400, 300));
+    QTest::qWait(50); // the view's first frame is behind it
+    places->start(view.get());
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 0);
+    view->update();
+    QVERIFY(server->waitForRequests(1, 400));
+    QTest::qWait(700); // the late fallback asks nothing more
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 1);
+  }
+
   // Menus and sheets fit the page area between the banners, not the whole window.
   void popupsStayInsideThePageArea() {
     serveItems({item("t", "top", {{"title", "Top"}}), item("b", "bottom", {{"title", "Bottom"}})});
