@@ -4,6 +4,7 @@
 #include "dev_content.h"
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
+#include "dev_posts.h"
 #include "dev_sign_in.h"
 #include "dev_state.h"
 #include "test_server.h"
@@ -49,7 +50,11 @@ int main(int argc, char **argv) {
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
   dev_content::serve(server);
-  const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
+  DevPosts posts(fixtureFiles); // new posts, edits and stories, kept for the run
+  posts.install(server);
+  const auto patch = [&state, &posts](nlohmann::json page) {
+    return posts.adjustFeed(state.patchPage(std::move(page)));
+  };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   DevSignIn signIn;
   signIn.install(server);

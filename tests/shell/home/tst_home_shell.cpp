@@ -417,7 +417,7 @@ private slots:
     QTest::newRow("ads") << "ads" << QVariantMap{{"boost", " pelora::9 "}} << "AdsScreen"
                          << QVariantMap{{"boost", "pelora::9"}};
     QTest::newRow("share, text only") << "share" << QVariantMap{{"text", " hello "}} << "ComposeScreen"
-                                      << QVariantMap{{"text", "hello"}};
+                                      << QVariantMap{{"initialText", "hello"}};
     QTest::newRow("share, nothing") << "share" << QVariantMap{{"url", " "}, {"text", " "}} << "" << QVariantMap{};
     QTest::newRow("unknown") << "dance" << QVariantMap{{"id", "1"}} << "" << QVariantMap{};
   }
