@@ -1,5 +1,6 @@
 // pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_ads.h"
 #include "dev_content.h"
 #include "dev_feed_pages.h"
 #include "dev_guard.h"
@@ -63,6 +64,8 @@ int main(int argc, char **argv) {
   dev_people::serve(server, fixtureFiles);
   DevSignIn signIn;
   signIn.install(server);
+  DevAds ads;
+  ads.install(server);
   if (options.isSet("log-requests")) {
     signIn.logSessions(true);
     server.setRequestObserver([](const RecordedRequest &request) {

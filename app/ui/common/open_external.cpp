@@ -6,19 +6,19 @@
 
 #include <QPointer>
 
-bool isOpenableAddress(const QUrl &url) {
+bool isOpenableAddress(const QUrl &url, const QStringList &alsoSchemes) {
   static const QStringList schemes{"http", "https", "tel", "mailto"};
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || !schemes.contains(scheme))
+  if (!url.isValid() || !(schemes.contains(scheme) || alsoSchemes.contains(scheme)))
     return false;
   return !scheme.startsWith(QLatin1String("http")) || !url.host().isEmpty();
 }
 
-QCoro::Task<bool> openExternal(QString address) {
+QCoro::Task<bool> openExternal(QString address, QStringList alsoSchemes) {
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (!url.isValid() || address.trimmed().isEmpty())
     throw AddressError(url.errorString().toStdString());
-  if (!isOpenableAddress(url))
+  if (!isOpenableAddress(url, alsoSchemes))
     co_return false;
   try {
     nlohmann::json args{{"url", url.toString(QUrl::FullyEncoded).toStdString()}};

@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,10 +16,11 @@ public:
   using std::invalid_argument::invalid_argument;
 };
 
-// Web (with a host), phone and mail addresses; nothing else leaves the application.
-bool isOpenableAddress(const QUrl &url);
+// Web (with a host), phone and mail addresses, and those of `alsoSchemes` (lower case);
+// nothing else leaves the application.
+bool isOpenableAddress(const QUrl &url, const QStringList &alsoSchemes = {});
 // True when the launcher opened it; throws AddressError when it cannot be parsed.
-QCoro::Task<bool> openExternal(QString address);
+QCoro::Task<bool> openExternal(QString address, QStringList alsoSchemes = {});
 // The video service's addresses get their own button label.
 bool isYouTubeAddress(const QString &address);
 

@@ -152,6 +152,16 @@ QCoro::Task<> followAd(QObject *context, FeedAd ad) {
     co_await openExternal(screen, link); // other schemes open nothing, silently
 }
 
+// The ads centre also opens the payment link of a top-up in the phone's or desktop's UPI app.
+QCoro::Task<> openAdsAddress(QObject *context, QString address) {
+  QPointer<QObject> screen(context);
+  QStringList payment;
+  payment << QStringLiteral("upi");
+  const bool opened = co_await ::openExternal(address, payment);
+  if (!opened && isShown(screen))
+    toast(screen, QStringLiteral("Could not open the link."));
+}
+
 QCoro::Task<> reportAd(QObject *context, FeedAd ad) {
   const ReportTarget target{QStringLiteral("ad"), ad.owner, ad.id, QString()};
   co_await showReport(context, target);
@@ -166,7 +176,7 @@ AdsCalls adsCalls(QObject *) {
       .upload = [](QString path, TextMap fields,
                    UploadFiles files) { return sharedApi()->upload(std::move(path), std::move(fields), std::move(files)); },
       .pickMedia = [](QObject *context) { return pickers::pickMedia(context, {.multiple = true, .videos = true}); },
-      .openExternal = &openExternal,
+      .openExternal = &openAdsAddress,
       .showError = &showApiError,
       .abs = [](const QString &path) { return sharedApi()->abs(path); },
   };

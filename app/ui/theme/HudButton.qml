@@ -3,24 +3,27 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pelora
 
-// The theme's buttons. kind: "filled" (default), "outlined" or "text".
-// iconName: an optional Material Icons glyph before the label.
+// The theme's buttons. kind: "filled" (default), "tonal" (filled in the secondary container),
+// "outlined" or "text". iconName: an optional Material Icons glyph before the label.
 Button {
     id: control
     property string kind: "filled"
     property string iconName: ""
-    readonly property bool filled: kind === "filled"
-    property color fill: Theme.primary
-    property color ink: filled ? Theme.onPrimary : Theme.primary
+    readonly property bool tonal: kind === "tonal"
+    readonly property bool filled: kind === "filled" || tonal
+    property color fill: tonal ? Theme.secondaryContainer : Theme.primary
+    property color ink: tonal ? Theme.onSecondaryContainer : filled ? Theme.onPrimary : Theme.primary
     property color iconInk: ink
 
     topInset: 0
     bottomInset: 0
-    leftPadding: filled ? Theme.buttonPaddingH : 16
-    rightPadding: filled ? Theme.buttonPaddingH : 16
-    topPadding: filled ? Theme.buttonPaddingV : 10
-    bottomPadding: filled ? Theme.buttonPaddingV : 10
-    font: filled ? Theme.filledButtonLabel : kind === "outlined" ? Theme.outlinedButtonLabel : Theme.labelLarge
+    // A tonal button sits among outlined ones: their size and label.
+    readonly property bool large: kind === "filled"
+    leftPadding: large ? Theme.buttonPaddingH : 16
+    rightPadding: large ? Theme.buttonPaddingH : 16
+    topPadding: large ? Theme.buttonPaddingV : 10
+    bottomPadding: large ? Theme.buttonPaddingV : 10
+    font: large ? Theme.filledButtonLabel : kind === "outlined" || tonal ? Theme.outlinedButtonLabel : Theme.labelLarge
     Material.elevation: 0
 
     contentItem: Item {

@@ -329,11 +329,11 @@ private slots:
 
   void plainPagesFollowTheLanguage() {
     i18n::setLang("hi");
-    nav::openAds(screen());
-    pushedPlaceholder("AdsScreen", 2);
-    QCOMPARE(top()->property("heading").toString(), i18n::translate("hi", "Ads Manager"));
+    nav::openGroup(screen(), 7);
+    pushedPlaceholder("GroupScreen", 2);
+    QCOMPARE(top()->property("heading").toString(), i18n::translate("hi", "Groups"));
     i18n::setLang("ta");
-    QCOMPARE(top()->property("heading").toString(), i18n::translate("ta", "Ads Manager"));
+    QCOMPARE(top()->property("heading").toString(), i18n::translate("ta", "Groups"));
     closeTop();
   }
 
