@@ -78,10 +78,18 @@ QByteArray readFile(const QString &path) {
   return file.readAll();
 }
 
-QString catalogPath(const QString &assetFolder) {
-  if (const auto downloaded = i18n::downloadedCatalogPath())
-    return *downloaded;
-  return QDir(assetFolder).filePath(QStringLiteral("assets/i18n.json"));
+i18n::CatalogSource &catalogSource() {
+  static i18n::CatalogSource source;
+  return source;
+}
+
+std::optional<Catalog> loadCatalog(const QString &assetFolder) {
+  const QString shipped = i18n::shippedCatalogPath(assetFolder);
+  if (!catalogSource())
+    return parseCatalog(readFile(shipped));
+  if (auto chosen = parseCatalog(catalogSource()(assetFolder)))
+    return chosen;
+  return parseCatalog(readFile(shipped)); // a broken downloaded copy must not leave English
 }
 
 QString keptLanguage() {
@@ -111,10 +119,16 @@ bool isLanguage(const QString &code) {
   return false;
 }
 
-std::optional<QString> downloadedCatalogPath() { return std::nullopt; }
+void setCatalogSource(CatalogSource source) { catalogSource() = std::move(source); }
+
+QString shippedCatalogPath(const QString &assetFolder) {
+  return QDir(assetFolder).filePath(QStringLiteral("assets/i18n.json"));
+}
+
+bool isCatalogDocument(const QByteArray &bytes) { return parseCatalog(bytes).has_value(); }
 
 void initI18n(const QString &assetFolder) {
-  catalog() = parseCatalog(readFile(catalogPath(assetFolder))).value_or(Catalog());
+  catalog() = loadCatalog(assetFolder).value_or(Catalog());
   appLang()->setCurrent(keptLanguage());
 }
 

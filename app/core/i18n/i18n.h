@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -34,12 +35,21 @@ struct Language {
 std::span<const Language> languages();
 bool isLanguage(const QString &code);
 
-// Reads the catalogue (the downloaded copy when there is one, else
-// "<assetFolder>/assets/i18n.json") and the kept language. Failures leave English.
+// Reads the catalogue (the text the catalogue source gives, else "<assetFolder>/assets/i18n.json")
+// and the kept language. A source text that is not a catalogue gives way to the shipped file;
+// failures leave English.
 void initI18n(const QString &assetFolder);
 
-// The catalogue downloaded by the suite layer, when it should be used; nothing for now.
-std::optional<QString> downloadedCatalogPath();
+// Where the catalogue text comes from: the suite layer's choice between its downloaded copy and
+// the shipped file, handed in by the entry point before initI18n. Without one, the shipped file.
+using CatalogSource = std::function<QByteArray(const QString &assetFolder)>;
+void setCatalogSource(CatalogSource source);
+
+// The shipped catalogue file below an asset folder.
+QString shippedCatalogPath(const QString &assetFolder);
+
+// True when `bytes` is a catalogue document: an object of language objects.
+bool isCatalogDocument(const QByteArray &bytes);
 
 QString t(const QString &text);
 QString translate(const QString &lang, const QString &text);
