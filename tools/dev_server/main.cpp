@@ -3,6 +3,7 @@
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
+#include "dev_update_offer.h"
 #include "test_server.h"
 
 #include <QCommandLineParser>
@@ -42,6 +43,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
   dev_pictures::serve(server, fixtureFiles);
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
+  dev_update_offer::serve(server);
   DevSignIn signIn;
   signIn.install(server);
 
