@@ -1,10 +1,12 @@
 // Start-up benchmark hook (bench/startup): with PELORA_BENCH_FIRST_FRAME=1 a window prints
-// "first-frame <ms since process start> <VmHWM kB> <wall clock us>" on its first frame, then the
+// "first-frame <ms since process start> <VmHWM kB> <wall clock us>" on its first frame, then
+// "settled <VmRSS kB> <VmHWM kB>" PELORA_BENCH_SETTLE_MS later (default 0: not printed), and the
 // program ends. Without the variable nothing is connected.
 #pragma once
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -16,12 +18,27 @@
 
 namespace pelora_bench {
 
-inline long peakMemoryKb() {
+inline long statusKb(const char *field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0)
+      return std::stol(line.substr(std::char_traits<char>::length(field)));
   return -1;
+}
+
+inline long peakMemoryKb() { return statusKb("VmHWM:"); }
+
+// Memory once the first screen has settled (late loads, first animations), then the end.
+inline void reportSettledAndExit() {
+  const int settleMs = qEnvironmentVariableIntValue("PELORA_BENCH_SETTLE_MS");
+  const auto finish = [] {
+    if (qEnvironmentVariableIntValue("PELORA_BENCH_SETTLE_MS") > 0) {
+      std::fprintf(stderr, "settled %ld %ld\n", statusKb("VmRSS:"), peakMemoryKb());
+      std::fflush(stderr);
+    }
+    QCoreApplication::exit(0);
+  };
+  QTimer::singleShot(settleMs, qApp, finish);
 }
 
 // Kernel start time of the process, so dynamic loading counts too; clock-tick resolution.
@@ -57,7 +74,7 @@ inline void reportFirstFrameIfAsked(QQuickWindow *window) {
         const double ms = msSinceProcessStart();
         std::fprintf(stderr, "first-frame %.1f %ld %lld\n", ms, peakMemoryKb(), wall);
         std::fflush(stderr);
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, &reportSettledAndExit, Qt::QueuedConnection);
       },
       Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }

@@ -9,4 +9,4 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" # one cache for every checkout beside this one
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${PELORA_JOBS:-3}"
+cmake --build "$build" -j "${PELORA_JOBS:-$(nproc)}"

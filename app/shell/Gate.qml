@@ -19,22 +19,22 @@ Item {
         }
     }
 
+    // Loaded by address, so that neither page (nor what it uses) is compiled before it shows.
     Loader {
         anchors.fill: parent
         active: gate.page === "login"
-        sourceComponent: LoginScreen {
-            objectName: "loginScreen"
-        }
+        source: "login/LoginScreen.qml"
+        onLoaded: item.objectName = "loginScreen"
     }
 
     // Keyed by the user name: another user gets a fresh shell.
     Repeater {
         model: gate.page === "home" ? [session.username] : []
-        delegate: HomeShell {
-            objectName: "homeShell"
+        delegate: Loader {
+            required property string modelData
             width: gate.width
             height: gate.height
-            username: modelData
+            Component.onCompleted: setSource("home/HomeShell.qml", {"objectName": "homeShell", "username": modelData})
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // Sign-in: user name and password, then the two-step code when the server asks.
@@ -81,11 +80,12 @@ Page {
                         text: loginState.secondStep ? "verified_user" : "groups"
                         visible: false
                     }
-                    Glow {
+                    HudTextGlow {
                         anchors.fill: stepIcon
-                        source: stepIcon
+                        anchors.margins: -radius
+                        text: stepIcon.text
+                        font: stepIcon.font
                         radius: 18
-                        samples: 37
                         color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.7)
                     }
                     Text {

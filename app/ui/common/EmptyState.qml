@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The message in place of an empty list: a glowing accent icon over the text (already translated).
@@ -29,11 +28,12 @@ Item {
                 color: Theme.alpha(Theme.accent, 0.7)
                 visible: false
             }
-            Glow {
+            HudTextGlow {
                 anchors.fill: glyph
-                source: glyph
+                anchors.margins: -radius
+                text: glyph.text
+                font: glyph.font
                 radius: 16
-                samples: 33
                 color: Theme.alpha(Theme.accent, 0.6)
             }
             HudIcon {

@@ -48,11 +48,12 @@ Item {
         font.pixelSize: 12
         visible: false
     }
-    Glow {
+    HudTextGlow {
         anchors.fill: note
-        source: note
+        anchors.margins: -radius
+        text: note.text
+        font: note.font
         radius: 8
-        samples: 17
         color: Theme.alpha(Theme.accent, 0.6)
     }
     Text {
