@@ -19,6 +19,9 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <cmath>
+#include <memory>
+
 #include <QCoro/QCoroTimer>
 
 namespace {
@@ -144,6 +147,10 @@ QCoro::Task<> zoruCheckForUpdates(QObject *context) {
   ZoruUpdates *updates = ZoruUpdates::instance();
   if (!updates->markChecked())
     co_return;
+  updates->setCheckRunning(true);
+  const std::unique_ptr<ZoruUpdates, void (*)(ZoruUpdates *)> ended(updates, [](ZoruUpdates *u) {
+    u->setCheckRunning(false);
+  });
   if (!nav::isShown(button))
     co_return;
   const auto settings = settingsStore();

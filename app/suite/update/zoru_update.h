@@ -93,6 +93,9 @@ public:
   // For tests: the run's start-up check may run again, and no exit hook stays armed.
   void resetRun();
   bool checked() const { return checked_; }
+  // The start-up check has begun and not yet ended.
+  bool checkRunning() const { return checkRunning_; }
+  void setCheckRunning(bool running) { checkRunning_ = running; }
   bool markChecked();
   // Arms the install on exit: when `window` goes, the script starts without relaunch.
   void installOnExit(QObject *window, const QString &archive, int build, const QString &sha256);
@@ -106,6 +109,7 @@ private:
   explicit ZoruUpdates(QObject *parent = nullptr) : QObject(parent) {}
   int count_ = 0;
   bool checked_ = false;
+  bool checkRunning_ = false;
   bool downloading_ = false;
   double progress_ = -1;
   QString downloadTitle_;

@@ -179,6 +179,7 @@ private slots:
     auto *appsButton = buttons->findChild<QQuickItem *>("appsButton");
     QVERIFY(badge && appsButton);
     QTRY_VERIFY(ZoruUpdates::instance()->checked());
+    QTRY_VERIFY(!ZoruUpdates::instance()->checkRunning());
     QVERIFY(!badge->isVisible());
     ZoruUpdates::instance()->setCount(2);
     QVERIFY(badge->isVisible());
