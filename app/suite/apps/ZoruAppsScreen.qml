@@ -29,14 +29,15 @@ Page {
     }
 
     component CardTitle: RowLayout {
+        id: cardTitle
         property string icon
         property string title
         Layout.fillWidth: true
         spacing: 8
-        HudIcon { name: parent.icon; color: Theme.primary }
+        HudIcon { name: cardTitle.icon; color: Theme.primary }
         Text {
             Layout.fillWidth: true
-            text: ZoruText.rt(parent.title)
+            text: ZoruText.rt(cardTitle.title)
             textFormat: Text.PlainText
             font: Theme.titleMedium
             color: Theme.onSurface

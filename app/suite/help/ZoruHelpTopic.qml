@@ -11,6 +11,7 @@ HudCard {
     objectName: "help-" + topic.id + "-" + topic.open
 
     component TopicList: ColumnLayout {
+        id: list
         property string heading
         property var items: []
         property bool numbered: false
@@ -19,19 +20,19 @@ HudCard {
         Layout.fillWidth: true
         Layout.topMargin: 8
         Text {
-            text: ZoruText.rt(parent.heading)
+            text: ZoruText.rt(list.heading)
             textFormat: Text.PlainText
             font.weight: Font.Bold
             font.pixelSize: Theme.bodyMedium.pixelSize
             color: Theme.onSurface
         }
         Repeater {
-            model: parent.items
+            model: list.items
             Text {
                 required property int index
                 required property var modelData
                 Layout.fillWidth: true
-                text: (parent.numbered ? (index + 1) + "." : "•") + " " + modelData
+                text: (list.numbered ? (index + 1) + "." : "•") + " " + modelData
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Theme.bodyMedium
