@@ -1,11 +1,15 @@
 // The engine on Qt Quick: one application object per process, one view per controller.
-#include "first_frame_probe.h"
+#ifndef _WIN32
+#include "first_frame_probe.h" // the start-up bench reads /proc: Linux only
+#endif
 #include "pelora_app_entry.h"
 #include "pelora_engine.h"
+#include "platform.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFontDatabase>
-#include <QLibrary>
 #include <QPointer>
 #include <QQuickView>
 #include <QScreen>
@@ -80,17 +84,53 @@ std::string fromPath(const PeloraPathChar *path) {
 #endif
 }
 
+// The host's "data" paths are relative to the program's folder, wherever it was started from.
+std::string besideProgram(const std::string &path) {
+  const QString given = QDir::fromNativeSeparators(QString::fromStdString(path));
+  if (given.isEmpty() || QDir::isAbsolutePath(given))
+    return path;
+  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(given).toStdString();
+}
+
+void resolvePaths(PeloraEngine *engine) {
+  engine->assetFolder = besideProgram(engine->assetFolder);
+  engine->icuDataFile = besideProgram(engine->icuDataFile);
+  engine->appLibrary = besideProgram(engine->appLibrary);
+}
+
 bool runApplication(PeloraEngine *engine) {
-  QLibrary library(QString::fromStdString(engine->appLibrary));
+  resolvePaths(engine);
+  std::string error;
+  void *library = pelora_platform::openLibrary(pelora_platform::libraryFile(engine->appLibrary), &error);
   const std::string entryName = engine->entryPoint.empty() ? PELORA_DEFAULT_ENTRY_POINT : engine->entryPoint;
-  auto entry = reinterpret_cast<PeloraAppEntry>(library.resolve(entryName.c_str()));
+  auto entry = reinterpret_cast<PeloraAppEntry>(pelora_platform::findSymbol(library, entryName.c_str()));
   if (!entry) {
-    std::cerr << library.errorString().toStdString() << std::endl;
+    std::cerr << (library ? "no entry point " + entryName + " in " + engine->appLibrary : error) << std::endl;
     return false;
   }
   const PeloraAppContext context{engine->view, engine->assetFolder.c_str(), int(engine->argv.size()),
                                  engine->argv.data(), &pelora_engine_send};
   return entry(&context) == 0;
+}
+
+void addProgramFonts() {
+  QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (fonts.hasNext())
+    QFontDatabase::addApplicationFont(fonts.next());
+}
+
+// The host puts the view's window inside its own; Qt must know, or it keeps treating
+// the view as a top-level window of its own.
+void followHostWindow(QQuickView *view) {
+  if (!pelora_platform::viewLivesInHostWindow() || !view || view->parent())
+    return;
+  void *host = pelora_platform::hostWindowOf(reinterpret_cast<void *>(view->winId()));
+  if (!host)
+    return;
+  view->setParent(QWindow::fromWinId(reinterpret_cast<WId>(host)));
+  view->show();
+  pelora_platform::fillHostWindow(reinterpret_cast<void *>(view->winId()));
 }
 
 } // namespace
@@ -136,7 +176,9 @@ PeloraViewControllerRef pelora_view_controller_create(int width, int height, Pel
   engine->view = new QQuickView;
   engine->view->setResizeMode(QQuickView::SizeRootObjectToView);
   engine->view->resize(width, height);
+#ifndef _WIN32
   pelora_bench::reportFirstFrameIfAsked(engine->view);
+#endif
   if (!runApplication(engine)) {
     pelora_engine_destroy(engine);
     return nullptr;
@@ -160,8 +202,10 @@ PeloraViewRef pelora_view_controller_view(PeloraViewControllerRef controller) {
 }
 
 void pelora_view_controller_force_redraw(PeloraViewControllerRef controller) {
-  if (controller && controller->engine->view)
-    controller->engine->view->update();
+  if (!controller || !controller->engine->view)
+    return;
+  followHostWindow(controller->engine->view);
+  controller->engine->view->update();
 }
 
 int pelora_view_controller_offer_message(PeloraViewControllerRef, void *, unsigned, uintptr_t, intptr_t,
@@ -174,12 +218,21 @@ void *pelora_view_native_window(PeloraViewRef view) {
 }
 
 void pelora_engine_reload_system_fonts(PeloraEngineRef) {
-  QFontDatabase::removeAllApplicationFonts(); // application fonts are added again on demand
+  // Dropping the application fonts is what makes Qt read the system's fonts again;
+  // the program's own (its resources' font folder) are added back at once.
+  QFontDatabase::removeAllApplicationFonts();
+  addProgramFonts();
 }
 
 void pelora_engine_on_next_frame(PeloraEngineRef engine, void (*callback)(void *), void *user) {
   if (!engine || !engine->view || !callback)
     return;
+  followHostWindow(engine->view);
+  // A view inside a hidden host window is not exposed and draws nothing until the host shows it.
+  if (engine->view->parent() && !engine->view->isExposed()) {
+    QMetaObject::invokeMethod(qApp, [callback, user] { callback(user); }, Qt::QueuedConnection);
+    return;
+  }
   QObject::connect(
       engine->view.data(), &QQuickWindow::frameSwapped, qApp, [callback, user] { callback(user); },
       Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -194,7 +247,9 @@ PeloraRegistrarRef pelora_engine_registrar(PeloraEngineRef engine, const char *p
   return slot.get();
 }
 
-unsigned pelora_monitor_dpi(void *) {
+unsigned pelora_monitor_dpi(void *monitor) {
+  if (const unsigned dpi = pelora_platform::monitorDpi(monitor))
+    return dpi;
   ensureApplication();
   const QScreen *screen = QGuiApplication::primaryScreen();
   return screen ? unsigned(screen->logicalDotsPerInch()) : 96u;
@@ -226,6 +281,7 @@ void pelora_responder_reply(PeloraResponderRef responder, const char *reply) {
   delete responder;
 }
 
+#ifndef _WIN32
 void pelora_view_set_title(PeloraViewRef view, const char *title) {
   if (view && view->window)
     view->window->setTitle(QString::fromUtf8(title));
@@ -260,4 +316,5 @@ int pelora_view_reveal(PeloraViewRef view) {
 int pelora_engine_run(PeloraEngineRef) {
   return QGuiApplication::exec();
 }
+#endif
 }

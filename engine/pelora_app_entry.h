@@ -4,6 +4,13 @@
 
 class QQuickView;
 
+// The application library exports its entry point and nothing else it need not.
+#if defined(_WIN32)
+#define PELORA_APP_EXPORT __declspec(dllexport)
+#else
+#define PELORA_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
 
 typedef void (*PeloraReplyCallback)(const char *reply, void *user);

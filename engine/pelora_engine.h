@@ -35,6 +35,7 @@ typedef struct PeloraResponder *PeloraResponderRef;
 /* Start-up settings, in the order the host fills them. */
 typedef struct {
   size_t struct_size;                  /* sizeof(PeloraEngineSettings) */
+  /* Relative paths are taken from the program's own folder, not the working folder. */
   const PeloraPathChar *asset_folder;  /* e.g. "data/bundle" */
   const PeloraPathChar *icu_data_file; /* may name a missing file */
   const PeloraPathChar *app_library;   /* e.g. "data/app.so" */
@@ -67,6 +68,7 @@ PELORA_ENGINE_API int pelora_view_controller_offer_message(PeloraViewControllerR
 /* The view's native window (an HWND on Windows, an X11/Wayland id elsewhere). */
 PELORA_ENGINE_API void *pelora_view_native_window(PeloraViewRef view);
 
+/* Reads the system's fonts again; the program's own fonts (under the resource folder ":/fonts") stay. */
 PELORA_ENGINE_API void pelora_engine_reload_system_fonts(PeloraEngineRef engine);
 /* Calls back once, at the engine's next frame. */
 PELORA_ENGINE_API void pelora_engine_on_next_frame(PeloraEngineRef engine,

@@ -18,7 +18,7 @@ PKGS=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-  xvfb xauth imagemagick x11-utils libx11-dev
+  xvfb xauth imagemagick x11-utils libx11-dev xdotool
 )
 if ! dpkg -s "${PKGS[@]}" >/dev/null 2>&1; then
   $SUDO apt-get update -qq

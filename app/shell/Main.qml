@@ -11,9 +11,8 @@ Item {
     Material.background: Theme.pageBackground
     Material.foreground: Theme.onSurface
 
-    // Every page is wrapped by the suite layer's banners host and zoom; until that
-    // layer exists the wrapper is this plain item.
-    Item {
+    // Every page is wrapped by the suite layer's banners host and zoom.
+    ZoruPageWrapper {
         id: pageWrapper
         anchors.fill: parent
 

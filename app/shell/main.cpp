@@ -10,7 +10,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 
-extern "C" __attribute__((visibility("default"))) int pelora_main(const PeloraAppContext *context) {
+extern "C" PELORA_APP_EXPORT int pelora_main(const PeloraAppContext *context) {
   if (!context || !context->view)
     return 1;
   setChannelSend(context->send);

@@ -5,7 +5,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -15,13 +20,41 @@
 
 namespace {
 
-PeloraViewControllerRef makeController(const char *library) {
+QString dataDir() { return qEnvironmentVariable("PELORA_DATA_DIR"); }
+
+// Paths are given relative to the running program's folder (here the test's), as the host gives them.
+std::string fromProgram(const QString &path) {
+  return QDir(QCoreApplication::applicationDirPath()).relativeFilePath(path).toStdString();
+}
+
+PeloraViewControllerRef makeController(const QString &library) {
+  const std::string assets = fromProgram(dataDir() + "/bundle"), icu = fromProgram(dataDir() + "/icudtl.dat");
+  const std::string app = fromProgram(library);
   PeloraEngineSettings settings{};
   settings.struct_size = sizeof settings;
-  settings.asset_folder = "data/bundle";
-  settings.icu_data_file = "data/icudtl.dat";
-  settings.app_library = library;
+  settings.asset_folder = assets.c_str();
+  settings.icu_data_file = icu.c_str();
+  settings.app_library = app.c_str();
   return pelora_view_controller_create(320, 240, pelora_engine_create(&settings));
+}
+
+PeloraViewControllerRef makeController(const char *library) {
+  return makeController(QDir::cleanPath(dataDir() + "/../" + library));
+}
+
+// The fonts that draw a text in a family, and how many glyphs they take.
+QPair<QStringList, int> shaped(const QString &family, const QString &text) {
+  QTextLayout layout(text, QFont(family));
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList fonts;
+  int glyphs = 0;
+  for (const QGlyphRun &run : layout.glyphRuns()) {
+    fonts << run.rawFont().familyName();
+    glyphs += int(run.glyphIndexes().size());
+  }
+  return {fonts, glyphs};
 }
 
 nlohmann::json send(const char *channel, const nlohmann::json &message) {
@@ -36,7 +69,29 @@ nlohmann::json send(const char *channel, const nlohmann::json &message) {
 class TestEngine : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { QVERIFY(QDir::setCurrent(qEnvironmentVariable("PELORA_DATA_DIR") + "/..")); }
+  // Started elsewhere, as from a desktop shortcut: nothing may depend on the working folder.
+  void initTestCase() { QVERIFY(QDir::setCurrent(QDir::rootPath())); }
+
+  void relativePathsAreTakenFromTheProgramFolder() {
+    const QString relative = QString::fromStdString(fromProgram(dataDir() + "/app.so"));
+    QVERIFY(QDir::isRelativePath(relative));
+    QVERIFY(!QFile::exists(QDir::current().filePath(relative)));
+    PeloraViewControllerRef controller = makeController(dataDir() + "/app.so");
+    QVERIFY(controller);
+    pelora_view_controller_destroy(controller);
+  }
+
+  // A font installed while the program runs must not turn the icons into their ligature words.
+  void fontReloadKeepsTheProgramFonts() {
+    PeloraViewControllerRef controller = makeController("data/app.so");
+    QVERIFY(controller);
+    const QPair<QStringList, int> icon{{"Material Icons"}, 1};
+    QCOMPARE(shaped("Material Icons", "favorite"), icon);
+    pelora_engine_reload_system_fonts(pelora_view_controller_engine(controller));
+    QCOMPARE(shaped("Material Icons", "favorite"), icon);
+    QVERIFY(QFontDatabase::families().contains("Material Icons"));
+    pelora_view_controller_destroy(controller);
+  }
 
   void missingLibraryFailsCleanly() {
     QCOMPARE(makeController("data/no_such_library.so"), nullptr);

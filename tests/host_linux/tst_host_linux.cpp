@@ -1,6 +1,7 @@
 // The program on this platform: its window's title and place, and its exit codes.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +61,8 @@ void askToClose(Display *display, Window window) {
   XFlush(display);
 }
 
-void startProgram(QProcess &program, const QString &workDir, const QString &home) {
+void startProgram(QProcess &program, const QString &workDir, const QString &home,
+                  const QString &file = QDir(buildDir()).absoluteFilePath("pelora_desktop")) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("QT_QPA_PLATFORM");
   env.insert("PELORA_SERVER", "http://127.0.0.1:1");
@@ -68,7 +70,7 @@ void startProgram(QProcess &program, const QString &workDir, const QString &home
   env.insert("XDG_RUNTIME_DIR", home);
   program.setProcessEnvironment(env);
   program.setWorkingDirectory(workDir);
-  program.start(QDir(buildDir()).absoluteFilePath("pelora_desktop"), {"a", "b c"});
+  program.start(file, {"a", "b c"});
 }
 
 } // namespace
@@ -89,9 +91,22 @@ private slots:
       XCloseDisplay(display);
   }
 
+  // Started from its own folder or any other (a shortcut, a file association): the same.
+  void windowIsPlacedAndClosesWithCodeZero_data() {
+    QTest::addColumn<QString>("workDir");
+    QTest::newRow("its own folder") << buildDir();
+    QTest::newRow("the root folder") << QDir::rootPath();
+    QTest::newRow("a folder with a data folder of its own") << QString(); // made below
+  }
   void windowIsPlacedAndClosesWithCodeZero() {
+    QFETCH(QString, workDir);
+    QTemporaryDir decoy;
+    if (workDir.isEmpty()) {
+      QVERIFY(QDir(decoy.path()).mkpath("data/bundle/assets"));
+      workDir = decoy.path();
+    }
     QProcess program;
-    startProgram(program, buildDir(), home.path());
+    startProgram(program, workDir, home.path());
     QVERIFY(program.waitForStarted());
     std::optional<Window> window;
     QElapsedTimer clock;
@@ -115,11 +130,14 @@ private slots:
     QCOMPARE(program.exitCode(), 0);
   }
 
+  // The program alone in a folder, without the application library beside it.
   void missingApplicationEndsWithCodeOne() {
     QTemporaryDir empty;
     QVERIFY(QDir(empty.path()).mkpath("data/bundle/assets"));
+    const QString copy = empty.filePath("pelora_desktop");
+    QVERIFY(QFile::copy(QDir(buildDir()).absoluteFilePath("pelora_desktop"), copy));
     QProcess program;
-    startProgram(program, empty.path(), home.path());
+    startProgram(program, buildDir(), home.path(), copy);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(program.readAllStandardError().contains("Failed to create view controller.\n"));

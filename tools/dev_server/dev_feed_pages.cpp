@@ -3,6 +3,8 @@
 #include "test_server.h"
 
 #include <QFile>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace dev_feed {
@@ -62,21 +64,22 @@ json olderPage(const json &first, int page, QSet<QByteArray> &paths) {
 
 } // namespace
 
-QSet<QByteArray> serve(TestServer &server, const QStringList &fixtureFiles, int pages) {
+QSet<QByteArray> serve(TestServer &server, const QStringList &fixtureFiles, int pages, PagePatch patch) {
   QSet<QByteArray> paths;
   json first = firstPage(fixtureFiles);
-  if (pages <= 1 || !first.contains("items"))
+  if (!first.contains("items"))
     return paths;
+  pages = std::max(pages, 1);
   first["more"] = pages - 1;
-  auto table = std::make_shared<std::map<QByteArray, QByteArray>>();
-  (*table)[QByteArray()] = QByteArray::fromStdString(first.dump());
+  auto table = std::make_shared<std::map<QByteArray, json>>();
+  (*table)[QByteArray()] = first;
   for (int page = 1; page < pages; ++page)
-    (*table)["before=" + QByteArray::number(page)] = QByteArray::fromStdString(olderPage(first, page, paths).dump());
-  server.route("GET", "/api/v1/pelora/feed", [table](const RecordedRequest &request) {
+    (*table)["before=" + QByteArray::number(page)] = olderPage(first, page, paths);
+  server.route("GET", "/api/v1/pelora/feed", [table, patch](const RecordedRequest &request) {
     const auto found = table->find(request.query);
     if (found == table->end())
       return CannedReply::json({{"error", "No such page."}}, 404);
-    return CannedReply::raw(found->second);
+    return CannedReply::json(patch ? patch(found->second) : found->second);
   });
   return paths;
 }

@@ -7,12 +7,19 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 class TestServer;
 
 namespace dev_feed {
 
+// Each page as it is sent: the development server's kept changes laid over it.
+using PagePatch = std::function<nlohmann::json(nlohmann::json)>;
+
 // Replaces the feed route by one with `pages` pages in all (the fixture's page first).
 // Returns the picture paths the older pages name, for the picture routes.
-QSet<QByteArray> serve(TestServer &server, const QStringList &fixtureFiles, int pages);
+QSet<QByteArray> serve(TestServer &server, const QStringList &fixtureFiles, int pages, PagePatch patch = {});
 
 } // namespace dev_feed

@@ -1,6 +1,8 @@
 #include "dev_sign_in.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
+#include <cstdio>
 
 namespace {
 
@@ -84,6 +86,10 @@ CannedReply DevSignIn::logout(const RecordedRequest &request) {
 CannedReply DevSignIn::signedIn(const QString &username) {
   const QString token = newToken();
   sessions_.insert(token, username);
+  if (logSessions_) {
+    std::printf("pelora_dev_server: session for %s: %s\n", qPrintable(username), qPrintable(token));
+    std::fflush(stdout);
+  }
   return CannedReply::json(
       {{"token", token.toStdString()}, {"cookie", cookieName.toStdString()}, {"user", userJson(*findUser(username))}});
 }
@@ -95,4 +101,15 @@ QString DevSignIn::sessionOf(const RecordedRequest &request) const {
       return QString::fromLatin1(pair.mid(cookieName.size() + 1));
   }
   return {};
+}
+
+QString DevSignIn::accountsText() {
+  QStringList accounts;
+  for (const DevUser &user : users) {
+    QString line = QStringLiteral("%1 / %2").arg(QLatin1String(user.username), QString::fromStdString(password));
+    if (user.twoStep)
+      line += QStringLiteral(" with the code %1").arg(QString::fromStdString(mfaCode));
+    accounts << line;
+  }
+  return accounts.join(QStringLiteral(", or "));
 }

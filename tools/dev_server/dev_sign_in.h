@@ -10,6 +10,10 @@
 class DevSignIn {
 public:
   void install(TestServer &server);
+  // The accounts, for the start-up line: "asha / pelora, or ravi / pelora with the code 123456".
+  static QString accountsText();
+  // Prints each new session's token: the Wine test looks for it in files afterwards.
+  void logSessions(bool on) { logSessions_ = on; }
 
 private:
   CannedReply login(const RecordedRequest &request);
@@ -21,4 +25,5 @@ private:
 
   QHash<QString, QString> sessions_;    // token → user name
   QHash<QString, QString> pendingMfa_;  // two-step token → user name
+  bool logSessions_ = false;
 };

@@ -1,8 +1,10 @@
 // pelora_dev_server [--port N] [--feed-pages N]: serves the fixture routes and a working sign-in
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
+#include "dev_content.h"
 #include "dev_feed_pages.h"
 #include "dev_pictures.h"
 #include "dev_sign_in.h"
+#include "dev_state.h"
 #include "dev_update_offer.h"
 #include "test_server.h"
 
@@ -18,14 +20,15 @@ int main(int argc, char **argv) {
   QCommandLineParser options;
   options.setApplicationDescription("Development server for the Pelora desktop client.");
   options.addHelpOption();
-  options.addOption({"port", "Port to listen on (default 8765).", "N", "8765"});
+  options.addOption({"port", "Port to listen on (default 8765; 0 picks a free one).", "N", "8765"});
   options.addOption({"feed-pages", "Pages of the feed, the fixture's first (default 3).", "N", "3"});
+  options.addOption({"log-requests", "Print every request and every new session's token (for tests)."});
   options.process(app);
 
   bool portOk = false;
   const uint port = options.value("port").toUInt(&portOk);
-  if (!portOk || port == 0 || port > 65535) {
-    std::fprintf(stderr, "pelora_dev_server: --port needs a number from 1 to 65535\n");
+  if (!portOk || port > 65535) {
+    std::fprintf(stderr, "pelora_dev_server: --port needs a number from 0 to 65535\n");
     return 1;
   }
   TestServer server{static_cast<quint16>(port)};
@@ -41,11 +44,23 @@ int main(int argc, char **argv) {
   for (const QString &file : fixtureFiles)
     if (!server.loadRoutes(file))
       std::fprintf(stderr, "pelora_dev_server: cannot read %s\n", qPrintable(file));
+  // What the program changes is kept for the run and laid over the fixtures' reads.
+  DevState state(fixtureFiles);
+  state.install(server);
   dev_pictures::serve(server, fixtureFiles);
-  dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt()));
+  dev_content::serve(server);
+  const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
+  dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   dev_update_offer::serve(server);
   DevSignIn signIn;
   signIn.install(server);
+  if (options.isSet("log-requests")) {
+    signIn.logSessions(true);
+    server.setRequestObserver([](const RecordedRequest &request) {
+      std::printf("pelora_dev_server: %s %s\n", request.method.constData(), request.path.constData());
+      std::fflush(stdout);
+    });
+  }
 
   // The recorded requests are for tests; a long run does not need them.
   QTimer trim;
@@ -53,6 +68,7 @@ int main(int argc, char **argv) {
   trim.start(60 * 1000);
 
   std::printf("pelora_dev_server: listening on %s\n", qPrintable(server.base()));
+  std::printf("pelora_dev_server: sign in as %s\n", qPrintable(DevSignIn::accountsText()));
   std::fflush(stdout);
   return app.exec();
 }

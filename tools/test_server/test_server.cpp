@@ -172,6 +172,8 @@ bool TestServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
   record.headers = request.headers();
   record.body = request.body();
   requests_.append(record);
+  if (observer_)
+    observer_(record);
 
   auto it = routes_.find(routeKey(record.method, record.path));
   const CannedReply reply = it == routes_.end()

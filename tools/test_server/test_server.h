@@ -63,6 +63,8 @@ public:
   RecordedRequest last() const { return requests_.isEmpty() ? RecordedRequest{} : requests_.last(); }
   QList<RecordedRequest> requestsTo(const QByteArray &path) const;
   void clearRequests() { requests_.clear(); }
+  // Called with every request as it arrives (a log of a long run, for instance).
+  void setRequestObserver(std::function<void(const RecordedRequest &)> observer) { observer_ = std::move(observer); }
   bool waitForRequests(int count, int timeoutMs = 5000);
 
 protected:
@@ -76,4 +78,5 @@ private:
   QMap<QByteArray, Handler> routes_;
   QList<RecordedRequest> requests_;
   std::vector<std::unique_ptr<QHttpServerResponder>> parked_;
+  std::function<void(const RecordedRequest &)> observer_;
 };

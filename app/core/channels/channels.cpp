@@ -1,9 +1,9 @@
 #include "channels.h"
 
+#include "engine_symbol.h"
+
 #include <QCoro/QCoroFuture>
 #include <QPromise>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -13,7 +13,7 @@ ChannelSend currentSend() {
   if (storedSend)
     return storedSend;
   // The engine exports its send function; the application library does not link the engine.
-  return reinterpret_cast<ChannelSend>(dlsym(RTLD_DEFAULT, "pelora_engine_send"));
+  return reinterpret_cast<ChannelSend>(engineSymbol("pelora_engine_send"));
 }
 
 void deliver(const char *reply, void *user) {

@@ -42,14 +42,54 @@ std::optional<QString> memberText(const Json &object, const char *key) {
   return textOf(*it);
 }
 
+// Far beyond any real record; a deeper reply is refused before a tree is built, since
+// copying or walking one recurses once per level and would exhaust the stack.
+constexpr int maxReplyNesting = 256;
+
+// True when the lists and objects of a JSON text (brackets outside strings) nest deeper than limit.
+bool nestsDeeperThan(const QByteArray &text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit)
+        return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// As memberText, but a blank text counts as none: it would show an empty message.
+std::optional<QString> shownText(const Json &object, const char *key) {
+  std::optional<QString> text = memberText(object, key);
+  if (text && text->trimmed().isEmpty())
+    return std::nullopt;
+  return text;
+}
+
 Json objectFromBody(const QByteArray &body) {
+  if (nestsDeeperThan(body, maxReplyNesting))
+    throw ReadError("reply nested too deeply");
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(body);
   if (decoder.hasError())
     return Json::object();
   const QByteArray utf8 = text.toUtf8();
   Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
-  return value.is_object() ? value : Json::object();
+  if (!value.is_object())
+    return Json::object();
+  return value;
 }
 
 QByteArray encodePair(const QString &key, const QString &value) {
@@ -137,7 +177,7 @@ Api::Api(QString base, QObject *parent)
     : QObject(parent), base_(std::move(base)), client_(new QNetworkAccessManager(this)) {
   client_->setCookieJar(new NoCookieJar(client_));
   client_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-  client_->setTransferTimeout(0);
+  client_->setTransferTimeout(inactivityLimitMs); // restarted by every byte sent or received
 }
 
 QString Api::defaultBase() {
@@ -190,7 +230,7 @@ Json Api::decode(QNetworkReply *reply) {
   if (status < 400)
     return object;
   const QString fallback = QStringLiteral("Something went wrong (%1).").arg(status);
-  const QString message = memberText(object, "error").value_or(memberText(object, "detail").value_or(fallback));
+  const QString message = shownText(object, "error").value_or(shownText(object, "detail").value_or(fallback));
   throw ApiException(status, message, memberText(object, "code").value_or(QString()));
 }
 

@@ -61,6 +61,9 @@ public:
   // base: "https://host" without a trailing slash.
   explicit Api(QString base, QObject *parent = nullptr);
 
+  // A request on which no byte moves for this long ends as a NetworkError.
+  static constexpr int inactivityLimitMs = 30000;
+
   QCoro::Task<Json> get(QString path, TextMap query = {});
   QCoro::Task<Json> postJson(QString path, JsonBody body = JsonBody::object(), TextMap query = {});
   QCoro::Task<Json> upload(QString path, TextMap fields, UploadFiles files);

@@ -113,8 +113,7 @@ QCoro::Task<> Session::accept(const Json &reply) {
   const QString name = userNameOf(reply);
   const std::optional<QString> token = tokenOf(reply);
   const auto cookie = reply.find("cookie");
-  if (token)
-    api_->setToken(token);
+  api_->setToken(token); // a reply without one signs in without a cookie
   if (cookie != reply.end() && cookie->is_string())
     api_->setCookieName(QString::fromStdString(cookie->get<std::string>()));
   username_ = name;
@@ -123,11 +122,14 @@ QCoro::Task<> Session::accept(const Json &reply) {
 }
 
 // A token the credential store refuses is never kept elsewhere; without it the
-// user name is not kept either, so the next start asks to sign in again.
+// user name is not kept either, so the next start asks to sign in again. A reply
+// without a token drops the kept one, which belongs to an earlier sign-in.
 QCoro::Task<> Session::keep(std::optional<QString> token, QString username) {
   bool stored = true;
   if (token)
     stored = co_await writeToken(*token); // kept apart: g++ 12 mis-compiles co_await inside &&
+  else
+    co_await forgetToken();
   if (!stored) {
     keepUserName(std::nullopt);
     co_await forgetToken(); // an older token must not outlive this one

@@ -1,5 +1,7 @@
 #include "feed_items.h"
 
+#include <utility>
+
 #include "post_card.h"
 
 namespace {
@@ -90,6 +92,15 @@ void FeedItemsModel::hideAd(qint64 adId) {
   for (qsizetype i = 0; i < items_.size(); ++i) {
     const auto *ad = std::get_if<FeedAd>(&items_[i]);
     if (ad && ad->id == adId)
+      emit dataChanged(index(int(i)), index(int(i)), {HiddenRole});
+  }
+}
+
+void FeedItemsModel::forgetHiddenAds() {
+  const QSet<qint64> hidden = std::exchange(hiddenAds_, {});
+  for (qsizetype i = 0; i < items_.size(); ++i) {
+    const auto *ad = std::get_if<FeedAd>(&items_[i]);
+    if (ad && hidden.contains(ad->id))
       emit dataChanged(index(int(i)), index(int(i)), {HiddenRole});
   }
 }

@@ -30,8 +30,9 @@ public:
   const QList<FeedItem> &items() const { return items_; }
   void setItems(QList<FeedItem> items);
 
-  // Hidden ads stay hidden (as a small note) for the life of the feed.
+  // Hidden ads stay hidden (as a small note) until the feed is loaded anew.
   Q_INVOKABLE void hideAd(qint64 adId);
+  void forgetHiddenAds();
   bool isHidden(qint64 adId) const { return hiddenAds_.contains(adId); }
 
   static QString keyOf(const FeedItem &item);

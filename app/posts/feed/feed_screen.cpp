@@ -76,6 +76,7 @@ void FeedScreenState::takeFirstPage(const FeedPage &page) {
   memories_ = page.memories;
   stories_ = page.stories;
   error_ = nullptr;
+  items_->forgetHiddenAds(); // the "Hidden" note lasts until the next load
   showRows();
   emit birthdaysChanged();
   if (PeloraState *shared = pelora())

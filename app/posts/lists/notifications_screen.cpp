@@ -18,15 +18,13 @@ QString titleHtml(const Notice &notice) {
 
 } // namespace notifications_screen
 
-NoticeListModel::NoticeListModel(QObject *parent) : QAbstractListModel(parent) {
+NoticeListModel::NoticeListModel(QObject *parent) : SyncedListModel<Notice>(parent) {
   // The titles hold translated text.
   connect(AppLang::instance(), &AppLang::langChanged, this, [this] {
     if (!rows_.isEmpty())
       emit dataChanged(index(0), index(int(rows_.size() - 1)), {TitleRole});
   });
 }
-
-int NoticeListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant NoticeListModel::data(const QModelIndex &index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -53,9 +51,11 @@ QHash<int, QByteArray> NoticeListModel::roleNames() const {
 }
 
 void NoticeListModel::setNotices(const QList<Notice> &notices) {
-  beginResetModel();
-  rows_ = notices;
-  endResetModel();
+  // Notices have no id: one that differs only in being read is the same notice.
+  syncRows(notices, [](Notice a, const Notice &b) {
+    a.read = b.read;
+    return a == b;
+  });
 }
 
 NotificationsScreenState::NotificationsScreenState(QObject *parent)

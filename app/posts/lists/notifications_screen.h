@@ -9,6 +9,7 @@
 
 #include "models.h"
 #include "screen_state.h"
+#include "synced_list_model.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -25,7 +26,8 @@ QString titleHtml(const Notice &notice);
 } // namespace notifications_screen
 
 // Roles: name, avatar, title (rich text, see titleHtml), when, unread.
-class NoticeListModel : public QAbstractListModel {
+// A reload changes the rows in place, so the list keeps its place.
+class NoticeListModel : public SyncedListModel<Notice> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The notifications screen's state makes its rows")
@@ -35,14 +37,10 @@ public:
 
   explicit NoticeListModel(QObject *parent = nullptr);
 
-  int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
   void setNotices(const QList<Notice> &notices);
-
-private:
-  QList<Notice> rows_;
 };
 
 class NotificationsScreenState : public ScreenState {

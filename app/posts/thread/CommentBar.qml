@@ -92,6 +92,15 @@ Pane {
                     selectedTextColor: Theme.onPrimary
                     Component.onCompleted: text = bar.postState.input
                     onTextChanged: if (text !== bar.postState.input) bar.postState.input = text
+                    // Enter makes a new line; Ctrl+Enter sends.
+                    Keys.onPressed: event => {
+                        const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                        if (!enter || !(event.modifiers & Qt.ControlModifier))
+                            return
+                        event.accepted = true
+                        if (!bar.postState.sending)
+                            bar.postState.requestSend()
+                    }
                     background: HudFieldFrame {
                         focused: field.activeFocus
                     }

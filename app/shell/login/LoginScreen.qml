@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pelora
@@ -22,22 +23,15 @@ Page {
         onSecondStepChanged: if (secondStep) codeField.forceActiveFocus()
     }
 
-    header: ToolBar {
-        Material.background: Theme.barBackground
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: screen.closable
-                contentItem: HudIcon { name: "arrow_back" }
-                onClicked: screen.closed(false)
-            }
-            Label {
-                Layout.leftMargin: screen.closable ? 0 : 16
-                Layout.fillWidth: true
-                text: I18n.t("Sign in")
-                font: Theme.topBarTitle
-                color: Theme.onSurface
-            }
+    header: HudTopBar {
+        objectName: "topBar"
+        title: I18n.t("Sign in")
+        leading: HudIconButton {
+            objectName: "back"
+            visible: screen.closable
+            iconName: "arrow_back"
+            ToolTip.text: I18n.t("Back")
+            onClicked: screen.closed(false)
         }
     }
 

@@ -211,7 +211,10 @@ QCoro::Task<FollowState> PeloraService::follow(QString username, QString action)
   JsonBody b = body({{"action", action}});
   const Json reply =
       co_await api_->postJson(paths::user(username) + QStringLiteral("/follow"), std::move(b));
-  const Json &state = object(reply, "follow");
+  // The server has already done it, so a "follow" of another shape reads as empty, not as a failure.
+  const Json &state = field(reply, "follow");
+  if (!state.is_object())
+    co_return FollowState{};
   co_return FollowState{text(state, "state"), text(state, "until")};
 }
 

@@ -33,7 +33,30 @@ Item {
     Shortcut {
         sequences: [StandardKey.Back]
         enabled: stack.depth > 1
-        onActivated: stack.pop()
+        onActivated: host.closeAt(stack.depth - 1)
+    }
+
+    // Pages closed while another page covers them: they go when the way back reaches them,
+    // so the pages above stay open.
+    property var closedPages: []
+
+    function isClosed(page) {
+        return closedPages.indexOf(page) >= 0
+    }
+
+    function closeAt(index) {
+        if (index <= 0)
+            return
+        if (index < stack.depth - 1) {
+            closedPages = closedPages.concat([stack.get(index, StackView.DontLoad)])
+            return
+        }
+        let below = index - 1
+        while (below > 0 && isClosed(stack.get(below, StackView.DontLoad)))
+            --below
+        const kept = stack.get(below, StackView.DontLoad)
+        closedPages = closedPages.filter(page => page && host.indexOf(page) >= 0 && host.indexOf(page) < below)
+        stack.pop(kept)
     }
 
     function indexOf(page) {
@@ -69,12 +92,13 @@ Item {
                 Nav.answer(request, undefined)
         }
         function onCloseRequested(page) {
-            const index = host.indexOf(page)
-            if (index > 0)
-                stack.pop(stack.get(index - 1))
+            host.closeAt(host.indexOf(page))
         }
     }
 
     // Pages opened for one user do not stay over the login screen or for the next user.
-    onUserChanged: stack.pop(null)
+    onUserChanged: {
+        closedPages = []
+        stack.pop(null)
+    }
 }

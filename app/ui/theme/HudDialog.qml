@@ -7,6 +7,10 @@ import Pelora
 Dialog {
     id: dialog
     modal: true
+    // A pop-up takes its colours from the theme itself: entries made apart from it
+    // (an Instantiator's, a card's menu) would otherwise keep the light defaults.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.foreground: Theme.onSurface
     anchors.centerIn: Overlay.overlay
     Material.background: Theme.surface
     Material.accent: Theme.primary

@@ -5,6 +5,10 @@ import Pelora
 
 // A pop-up menu: surface, corners 12, a line border.
 Menu {
+    // A pop-up takes its colours from the theme itself: entries made apart from it
+    // (an Instantiator's, a card's menu) would otherwise keep the light defaults.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.foreground: Theme.onSurface
     Material.background: Theme.surface
     background: Rectangle {
         implicitWidth: 200

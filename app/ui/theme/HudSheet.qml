@@ -7,6 +7,10 @@ import Pelora
 Drawer {
     id: sheet
     edge: Qt.BottomEdge
+    // A pop-up takes its colours from the theme itself: entries made apart from it
+    // (an Instantiator's, a card's menu) would otherwise keep the light defaults.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.foreground: Theme.onSurface
     width: parent ? parent.width : 0
     Material.background: Theme.surface
 

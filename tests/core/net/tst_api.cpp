@@ -4,8 +4,13 @@
 #include "closed_port.h"
 #include "test_server.h"
 
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +18,7 @@ Q_DECLARE_METATYPE(TextMap)
 
 namespace {
 
-enum class Outcome { Object, Api, Network };
+enum class Outcome { Object, Api, Network, Read };
 
 struct Caught {
   Outcome outcome = Outcome::Object;
@@ -31,11 +36,48 @@ QCoro::Task<Caught> capture(QCoro::Task<Json> task) {
     caught = {Outcome::Api, {}, e.status, e.message, e.code};
   } catch (const NetworkError &e) {
     caught = {Outcome::Network, {}, 0, QString::fromUtf8(e.what()), {}};
+  } catch (const ReadError &e) {
+    caught = {Outcome::Read, {}, 0, QString::fromUtf8(e.what()), {}};
   }
   co_return caught;
 }
 
 Caught run(QCoro::Task<Json> task) { return QCoro::waitFor(capture(std::move(task))); }
+
+QByteArray nested(int levels, const QByteArray &inner = "1") {
+  return QByteArray(levels, '[') + inner + QByteArray(levels, ']');
+}
+
+// Answers every request with a 200 reply whose body comes in pieces, one every gapMs.
+class TricklingServer : public QTcpServer {
+public:
+  TricklingServer(int pieces, int gapMs) : pieces_(pieces), gapMs_(gapMs) {
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *socket = nextPendingConnection())
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+    });
+  }
+  QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+private:
+  void answer(QTcpSocket *socket) {
+    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+      return;
+    socket->setProperty("answered", true);
+    const QByteArray body = R"({"ok":")" + QByteArray(pieces_, 'x') + R"("})";
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n" + body.left(7));
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qsizetype(7)]() mutable {
+      socket->write(body.mid(sent++, 1));
+      if (sent == body.size())
+        timer->stop();
+    });
+    timer->start(gapMs_);
+  }
+  int pieces_, gapMs_;
+};
 
 } // namespace
 
@@ -236,6 +278,23 @@ private slots:
                                          << "Something went wrong (502)." << "";
     QTest::newRow("list error reply") << 503 << QByteArray(R"(["error"])") << api << "Something went wrong (503)."
                                       << "";
+    QTest::newRow("empty error") << 400 << QByteArray(R"({"error":""})") << api << "Something went wrong (400)."
+                                 << "";
+    QTest::newRow("blank error, detail") << 400 << QByteArray(R"({"error":" ","detail":"Bad name"})") << api
+                                         << "Bad name" << "";
+    QTest::newRow("empty error and detail") << 409 << QByteArray(R"({"error":"","detail":"","code":"x"})") << api
+                                            << "Something went wrong (409)." << "x";
+    const auto read = int(Outcome::Read);
+    QTest::newRow("nested 200,000 deep") << 200 << nested(200000) << read << "reply nested too deeply" << "";
+    QTest::newRow("error nested 200,000 deep") << 500 << "{\"error\":" + nested(200000) + "}" << read
+                                               << "reply nested too deeply" << "";
+    QTest::newRow("nested at the limit") << 200 << "{\"a\":" + nested(255) + "}" << ok
+                                         << QString::fromLatin1("{\"a\":" + nested(255) + "}") << "";
+    QTest::newRow("one level over the limit") << 200 << "{\"a\":" + nested(256) + "}" << read
+                                              << "reply nested too deeply" << "";
+    QTest::newRow("brackets inside texts") << 200 << QByteArray(R"({"a":"\"[[[)" + QByteArray(300, '[') + "\"}")
+                                           << ok << QString::fromLatin1(R"({"a":"\"[[[)" + QByteArray(300, '[') + "\"}")
+                                           << "";
   }
   void replies() {
     QFETCH(int, status);
@@ -250,9 +309,43 @@ private slots:
       QCOMPARE(QString::fromStdString(result.object.dump()), expected);
       return;
     }
+    if (result.outcome == Outcome::Read) {
+      QCOMPARE(result.message, expected);
+      return;
+    }
     QCOMPARE(result.status, status);
     QCOMPARE(result.message, expected);
     QCOMPARE(result.code, code);
+  }
+
+  void deepReplyThroughEveryCall() {
+    server_->reply("POST", "/deep", CannedReply::raw(nested(200000)));
+    QCOMPARE(run(api_->postJson("/deep")).outcome, Outcome::Read);
+    QCOMPARE(run(api_->upload("/deep", {{"a", "b"}}, {})).outcome, Outcome::Read);
+  }
+
+  void stalledServerEndsAsNetworkError() {
+    QCOMPARE(api_->client()->transferTimeout(), 30000);
+    api_->client()->setTransferTimeout(300);
+    CannedReply silent;
+    silent.never = true;
+    server_->reply("GET", "/silent", silent);
+    server_->reply("POST", "/silent", silent);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run(api_->get("/silent")).outcome, Outcome::Network);
+    QCOMPARE(run(api_->upload("/silent", {{"a", "b"}}, {{"f", {"f.bin", std::nullopt, QByteArray(1000, 'z')}}})).outcome,
+             Outcome::Network);
+    QVERIFY2(clock.elapsed() < 5000, QByteArray::number(clock.elapsed()));
+  }
+
+  void movingTransferIsNotCut() {
+    TricklingServer slow(12, 100); // 1.4 s in all, never 300 ms without a byte
+    Api api(slow.base());
+    api.client()->setTransferTimeout(300);
+    const Caught result = run(api.get("/slow"));
+    QCOMPARE(int(result.outcome), int(Outcome::Object));
+    QCOMPARE(result.object.value("ok", ""), std::string(12, 'x'));
   }
 
   void connectionRefused() {

@@ -130,6 +130,10 @@ private slots:
     QTest::newRow("token not a text") << 200 << QByteArray(R"({"token":9,"user":{"username":"asha"}})") << offline;
     QTest::newRow("two-step without token") << 200 << QByteArray(R"({"mfa_required":true})") << offline;
     QTest::newRow("not JSON") << 200 << QByteArray("hello") << offline;
+    QTest::newRow("nested 200,000 deep") << 200
+                                         << R"({"user":{"username":"asha","x":)" + QByteArray(200000, '[') +
+                                                QByteArray(200000, ']') + "}}"
+                                         << offline;
   }
   void loginFails() {
     QFETCH(int, status);
@@ -150,6 +154,32 @@ private slots:
     QCOMPARE(changed.size(), 0);
     QVERIFY(!keptToken());
     QVERIFY(!keptUser().isValid());
+  }
+
+  // What a successful sign-in leaves of an older sign-in's token, in memory and kept.
+  void tokenOfTheReply_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("token"); // empty: none
+    const QByteArray user = R"("user":{"username":"asha"})";
+    QTest::newRow("new token") << "{\"token\":\"t-new\"," + user + "}" << "t-new";
+    QTest::newRow("no token") << "{" + user + "}" << "";
+    QTest::newRow("null token") << "{\"token\":null," + user + "}" << "";
+  }
+  void tokenOfTheReply() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, token);
+    keepSession("ravi", "t-older");
+    server_->replyJson("GET", "/api/v1/auth/me", {{"user", {{"username", "ravi"}}}});
+    server_->reply("POST", "/api/v1/auth/login", CannedReply::raw(reply));
+    Session session(api_.get());
+    QCoro::waitFor(session.init());
+    QVERIFY(QCoro::waitFor(session.login("asha", "pelora")).ok);
+    const std::optional<QString> expected = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
+    QCOMPARE(api_->token(), expected);
+    QCOMPARE(keptToken(), expected);
+    QCOMPARE(keptUser(), QVariant("asha"));
+    QCoro::waitFor(session.logout());
+    QCOMPARE(server_->last().header("Cookie"), token.isEmpty() ? QByteArray() : ("zoru_session=" + token).toUtf8());
   }
 
   void loginWithoutConnection() {

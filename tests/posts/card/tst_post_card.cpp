@@ -3,6 +3,7 @@
 // after success and failure, the shared busy flag, and the texts.
 #include "post_body.h"
 #include "post_card.h"
+#include "theme.h"
 
 #include "pictures.h"
 #include "qml_items.h"
@@ -698,6 +699,63 @@ private slots:
     QQuickItem *entry = nullptr;
     QTRY_VERIFY((entry = shownItem(view->contentItem(), "menu-report")));
     QCOMPARE(entry->property("text").toString(), QString("Report"));
+  }
+
+  // Through the real items: the "⋯" button, then the entry; the request shows what it passed.
+  void menuEntryClickSendsItsRequest_data() {
+    QTest::addColumn<json>("fields");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<json>("body");
+    const json mine{{"mine", true}, {"can_pin", true}};
+    QTest::newRow("save") << json::object() << "save" << QByteArray("/api/v1/pelora/p/7/save") << json::object();
+    QTest::newRow("pin") << mine << "pin" << QByteArray("/api/v1/pelora/p/7/pin") << json::object();
+    QTest::newRow("snooze") << json::object() << "snooze" << QByteArray("/api/v1/pelora/u/asha/follow")
+                            << json{{"action", "snooze"}};
+    QTest::newRow("unfollow") << json::object() << "unfollow" << QByteArray("/api/v1/pelora/u/asha/follow")
+                              << json{{"action", "unfollow"}};
+    QTest::newRow("untag") << json{{"tagged_me", true}} << "untag" << QByteArray("/api/v1/pelora/p/7/untag")
+                           << json::object();
+  }
+  void menuEntryClickSendsItsRequest() {
+    QFETCH(json, fields);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, path);
+    QFETCH(json, body);
+    server->replyJson("POST", path, json::object());
+    QQuickItem *card = show(Post::refFromJson(with(basePost(), fields)));
+    QVERIFY(card);
+    click(shownItem(card, "menuButton"));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = shownItem(view->contentItem(), ("menu-" + value).toUtf8().constData())));
+    click(entry);
+    QVERIFY(server->waitForRequests(1));
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(server->last().path, path);
+    QVERIFY2(server->last().json() == body, server->last().body.constData());
+  }
+
+  // Every entry's text takes the theme's colour, in the dark theme as in the light one.
+  void menuTextFollowsTheTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+  }
+  void menuTextFollowsTheTheme() {
+    QFETCH(bool, dark);
+    HudTheme::instance()->setDark(dark);
+    QQuickItem *card = show(Post::refFromJson(basePost()));
+    QVERIFY(card);
+    click(shownItem(card, "menuButton"));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = shownItem(view->contentItem(), "menu-report")));
+    QQuickItem *label = entry->property("contentItem").value<QQuickItem *>();
+    QVERIFY(label);
+    // The theme's colours move over a short animation; the text must follow it to its end.
+    const auto text = [label] { return label->property("color").value<QColor>(); };
+    QTRY_VERIFY2(dark ? text().lightness() > 160 : text().lightness() < 100, qPrintable(text().name()));
+    QCOMPARE(text().rgb(), HudTheme::instance()->onSurface().rgb());
+    HudTheme::instance()->setDark(true);
   }
 
   void pickerOffersTheServersReactions() {

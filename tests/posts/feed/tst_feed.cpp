@@ -301,6 +301,25 @@ private slots:
     QCOMPARE(feed()->more(), 5);
   }
 
+  // The guard before a reload starts: an older page asked for before it is dropped even
+  // when the reload then fails.
+  void anOlderPageAskedBeforeAFailedReloadIsDropped() {
+    servePages(page(posts(1, 2), 5), 5, page(posts(3, 2), 0));
+    loadAndWait();
+    server->route("GET", feedPath, [](const RecordedRequest &request) {
+      CannedReply reply = request.query.isEmpty() ? CannedReply::json({{"error", "Busy right now"}}, 503)
+                                                  : CannedReply::json(page(posts(3, 2), 0));
+      reply.delayMs = request.query.isEmpty() ? 100 : 400;
+      return reply;
+    });
+    feed()->requestOlder();
+    feed()->requestReload();
+    QTRY_VERIFY(!feed()->loadingOlder() && !feed()->reloading());
+    QTRY_COMPARE(toastTexts(), QStringList{"Busy right now"});
+    QCOMPARE(rows(), (QStringList{"p1", "p2"}));
+    QCOMPARE(feed()->more(), 5);
+  }
+
   void aSecondOlderTapWhileOneLoadsSendsNothing() {
     servePages(page(posts(1, 3), 5), 5, page(posts(4, 3), 0), 300);
     loadAndWait();
@@ -466,6 +485,64 @@ private slots:
     // The hidden note stays with its ad while the rows around it change.
     feed()->drop(1);
     QCOMPARE(feed()->items()->data(feed()->items()->index(1), FeedItemsModel::HiddenRole), QVariant(true));
+  }
+
+  // The note lasts until the next successful reload, then an ad the server sends again shows.
+  void theHiddenNoteLastsUntilTheNextReload() {
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    loadAndWait();
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    auto *adState = delegatesOf("SponsoredAdCard")[0]->property("adState").value<SponsoredAdCardState *>();
+    QCoro::waitFor(adState->hide());
+    QVERIFY(item("hiddenNote")->isVisible());
+    server->replyJson("GET", feedPath, {{"error", "later"}}, 500);
+    QCoro::waitFor(feed()->reload());
+    QVERIFY(feed()->items()->isHidden(31)); // a failed reload keeps what is shown
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    QCoro::waitFor(feed()->reload());
+    QVERIFY(!feed()->items()->isHidden(31));
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    adState = delegatesOf("SponsoredAdCard")[0]->property("adState").value<SponsoredAdCardState *>();
+    QVERIFY(!adState->hidden());
+    QTRY_VERIFY(item("adFrame")->isVisible());
+    QVERIFY(!item("hiddenNote")->isVisible());
+  }
+
+  // Through the real items: the ad's "⋯" button, then an entry.
+  void adMenuEntriesByClick_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("hide") << "hide";
+    QTest::newRow("report") << "report";
+    QTest::newRow("why") << "why";
+  }
+  void adMenuEntriesByClick() {
+    QFETCH(QString, value);
+    QList<nav::ReportTarget> reported;
+    nav::setReportSheet([&reported](QObject *, nav::ReportTarget target) -> QCoro::Task<> {
+      reported << target;
+      co_return;
+    });
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, json::array({ad(31, 0)})));
+    server->replyJson("POST", "/api/v1/ads/31/hide", json::object());
+    loadAndWait();
+    QTRY_COMPARE(delegatesOf("SponsoredAdCard").size(), 1);
+    server->clearRequests();
+    QVERIFY(clickItem(item("adMenuButton")));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = item(("adMenu-" + value).toUtf8().constData())) && entry->isVisible());
+    QVERIFY(clickItem(entry));
+    if (value == "hide") {
+      QTRY_COMPARE(server->requestsTo("/api/v1/ads/31/hide").size(), 1);
+      QTRY_VERIFY(item("hiddenNote")->isVisible());
+    } else if (value == "report") {
+      QTRY_COMPARE(reported.size(), 1);
+      QCOMPARE(reported[0].targetId, 31);
+    } else {
+      QTRY_VERIFY(item("whyText") && item("whyText")->isVisible());
+    }
+    if (value != "hide")
+      QVERIFY(server->requestsTo("/api/v1/ads/31/hide").isEmpty());
+    nav::setReportSheet({});
   }
 
   void aFailedHideChangesNothingOnScreen() {

@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -319,6 +320,30 @@ private slots:
     QTRY_COMPARE(h.requestsTo(badgesPath), 2);
   }
 
+  // Selecting the tab again reloads; the list must not jump back to the top.
+  void reloadKeepsThePlace() {
+    json many = json::array();
+    for (int i = 0; i < 40; ++i)
+      many.push_back(notice("react", {{"when", std::to_string(i) + " min"}, {"read", false}}));
+    replyNotices(many);
+    show();
+    QTRY_VERIFY(rowItems(screen, "noticeListView").size() > 3);
+    auto *list = shownItem(screen, "noticeListView");
+    QVERIFY(list);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 30), Q_ARG(int, 1)); // ListView.Beginning
+    QTRY_VERIFY(list->property("contentY").toReal() > 500);
+    const qreal place = list->property("contentY").toReal();
+    QSignalSpy reset(notices()->items(), &QAbstractItemModel::modelReset);
+    many[0]["read"] = true; // read meanwhile: the same notice, shown anew
+    many.erase(many.begin() + 39);
+    replyNotices(many);
+    QCoro::waitFor(notices()->reload());
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(notices()->items()->rowCount(), 39);
+    QCOMPARE(notices()->items()->data(notices()->items()->index(0), NoticeListModel::UnreadRole), QVariant(false));
+    QCOMPARE(list->property("contentY").toReal(), place);
+  }
+
   void failedReloadKeepsTheList() {
     replyNotices(json::array({notice("react"), notice("comment")}));
     show();
@@ -617,6 +642,25 @@ private slots:
     QCoro::waitFor(saved()->older());
     QCOMPARE(shownIds(), (QList<qint64>{1, 2, 3, 4}));
     QTRY_COMPARE(cardIds(screen), (QList<qint64>{1, 2, 3, 4}));
+  }
+
+  // The guard before a reload starts: the older page is dropped even when the reload fails.
+  void olderPageAskedBeforeAFailedReloadIsDropped() {
+    routePages(page({1, 2}, 55), page({3, 4}, 0));
+    show();
+    QTRY_COMPARE(shownIds(), (QList<qint64>{1, 2}));
+    h.server->route("GET", savedPath, [](const RecordedRequest &request) {
+      const bool older = request.query == "before=55";
+      CannedReply reply = older ? CannedReply::json(page({3, 4}, 0)) : CannedReply::json({{"error", "Busy"}}, 503);
+      reply.delayMs = older ? 400 : 100;
+      return reply;
+    });
+    saved()->requestOlder();
+    saved()->requestReload();
+    QTRY_VERIFY(!saved()->loadingOlder() && !saved()->reloading());
+    QTRY_COMPARE(h.toasts, QStringList{"Busy"});
+    QCOMPARE(shownIds(), (QList<qint64>{1, 2}));
+    QCOMPARE(saved()->cursor(), qint64(55));
   }
 
   void pullToRefreshReplacesEverything() {

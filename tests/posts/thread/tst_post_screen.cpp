@@ -17,6 +17,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -388,6 +389,37 @@ private slots:
     QVERIFY(toasts.isEmpty());
   }
 
+  // The field takes several lines: Enter makes a new one, Ctrl+Enter sends.
+  void keysInTheCommentField_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier)
+                                              << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+  }
+  void keysInTheCommentField() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, sends);
+    openLoaded();
+    server->replyJson("POST", threadPath + "/comment", {{"ok", true}});
+    type("Lovely rain");
+    field()->forceActiveFocus();
+    QTRY_VERIFY(field()->hasActiveFocus());
+    QTest::keyClick(view.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (sends) {
+      QTRY_COMPARE(requestsTo("POST", threadPath + "/comment").size(), 1);
+      QCOMPARE(requestsTo("POST", threadPath + "/comment")[0].json().dump(), json({{"text", "Lovely rain"}}).dump());
+      return;
+    }
+    QTRY_VERIFY(field()->property("text").toString().contains(QLatin1Char('\n')));
+    QTest::qWait(50);
+    QVERIFY(requestsTo("POST", threadPath + "/comment").isEmpty());
+  }
+
   void reply_data() {
     QTest::addColumn<qint64>("target");
     QTest::addColumn<QString>("line");
@@ -495,11 +527,13 @@ private slots:
   // The page closed while its comment was on its way: nothing touches the gone page.
   void pageClosedWhileSending() {
     openLoaded();
+    QSignalSpy replies(api->client(), &QNetworkAccessManager::finished);
     startSending("Bye");
     QPointer<QQuickItem> closing = page();
     nav::close(closing);
     QTRY_VERIFY(!closing);
-    QTest::qWait(600);
+    QTRY_COMPARE(replies.size(), 1); // the comment's reply has come
+    QCoreApplication::processEvents();
     QCOMPARE(requestsTo("POST", threadPath + "/comment").size(), 1);
     QCOMPARE(requestsTo("GET", threadPath).size(), 1); // no reload for a gone page
     QVERIFY(toasts.isEmpty());
@@ -513,8 +547,8 @@ private slots:
     const QString family = QString::fromUtf8("👨‍👩‍👧");
     QTest::newRow("emoji sequences count as one") << family.repeated(2001) << int(family.size()) * 2000;
     const QString conjunct = QString::fromUtf8("क्षि");
-    QTest::newRow("conjuncts") << conjunct.repeated(2001)
-                               << int(post_screen::cutText(conjunct.repeated(2001), 2000).size());
+    // The conjunct is one user-perceived character of 4 code units: 2000 of them are kept.
+    QTest::newRow("conjuncts") << conjunct.repeated(2001) << 8000;
   }
   void inputIsCut() {
     QFETCH(QString, text);

@@ -1,6 +1,7 @@
 // The login screen against the test server: both steps, errors, double taps, focus and layout.
 #include "login_screen.h"
 
+#include "qml_items.h"
 #include "qml_warnings.h"
 #include "screen_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,12 @@ class TestLoginScreen : public QObject, ScreenFixture {
   void fill(const QString &user, const QString &password) {
     form()->setProperty("username", user);
     form()->setProperty("password", password);
+  }
+
+  // Key by key into the focused field (QTest::keyClicks takes only widgets).
+  void typeKeys(const char *text) {
+    for (const char *c = text; *c; ++c)
+      QTest::keyClick(view.get(), *c);
   }
 
 private slots:
@@ -94,13 +102,15 @@ private slots:
     QTest::newRow("server message") << "en" << false << "Wrong password";
     QTest::newRow("no connection") << "en" << true << noConnection;
     QTest::newRow("no connection, Hindi") << "hi" << true << i18n::translate("hi", noConnection);
+    QTest::newRow("empty message") << "en" << false << "Something went wrong (401).";
   }
 
   void errorsAreShownTranslated() {
     QFETCH(QString, lang);
     QFETCH(bool, refused);
     QFETCH(QString, expected);
-    server->replyJson("POST", "/api/v1/auth/login", {{"error", "Wrong password"}}, 401);
+    const bool empty = QByteArray(QTest::currentDataTag()) == "empty message";
+    server->replyJson("POST", "/api/v1/auth/login", {{"error", empty ? "" : "Wrong password"}}, 401);
     if (refused) {
       api.reset(new Api("http://127.0.0.1:1"));
       session.reset(new Session(api.get(), std::make_unique<MemoryCredentialStore>()));
@@ -132,6 +142,65 @@ private slots:
     QMetaObject::invokeMethod(item("eyeButton"), "clicked");
     QVERIFY(!form()->obscure());
     QCOMPARE(item("passwordField")->property("text").toString(), QString("secret"));
+  }
+
+  // Through the real items: typed fields, then the button or Enter.
+  void signInByTapOrEnter_data() {
+    QTest::addColumn<int>("key"); // 0: tap the button
+    QTest::newRow("tap the button") << 0;
+    QTest::newRow("Enter in the password field") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in the password field") << int(Qt::Key_Enter);
+  }
+  void signInByTapOrEnter() {
+    QFETCH(int, key);
+    server->replyJson("POST", "/api/v1/auth/login", {{"token", "t1"}, {"user", {{"username", "asha"}}}});
+    load();
+    item("userField")->forceActiveFocus();
+    typeKeys("asha");
+    item("passwordField")->forceActiveFocus();
+    typeKeys("p w");
+    if (key == 0)
+      QVERIFY(clickItem(item("submitButton")));
+    else
+      QTest::keyClick(view.get(), Qt::Key(key));
+    QTRY_VERIFY(session->signedIn());
+    QCOMPARE(server->requests().size(), 1);
+    QVERIFY((server->last().json() == nlohmann::json{{"username", "asha"}, {"password", "p w"}}));
+  }
+
+  void eyeButtonUnmasksTheField() {
+    load();
+    fill("asha", "secret");
+    QCOMPARE(item("passwordField")->property("echoMode").toInt(), 2); // TextInput.Password
+    QVERIFY(clickItem(item("eyeButton")));
+    QTRY_COMPARE(item("passwordField")->property("echoMode").toInt(), 0); // TextInput.Normal
+    QVERIFY(clickItem(item("eyeButton")));
+    QTRY_COMPARE(item("passwordField")->property("echoMode").toInt(), 2);
+  }
+
+  // The theme's top bar, as on every other screen; its way back only when pushed.
+  void topBarIsTheThemes_data() {
+    QTest::addColumn<bool>("closable");
+    QTest::newRow("first page") << false;
+    QTest::newRow("pushed") << true;
+  }
+  void topBarIsTheThemes() {
+    QFETCH(bool, closable);
+    load();
+    view->rootObject()->setProperty("closable", closable);
+    QQuickItem *bar = item("topBar");
+    QVERIFY(bar);
+    QCOMPARE(bar->height(), 56.0);
+    QCOMPARE(bar->property("title").toString(), QString("Sign in"));
+    QQuickItem *back = item("back");
+    QVERIFY(back);
+    QCOMPARE(back->isVisible(), closable);
+    if (!closable)
+      return;
+    QSignalSpy closed(view->rootObject(), SIGNAL(closed(bool)));
+    QVERIFY(clickItem(back));
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed[0][0], QVariant(false));
   }
 
   void panelIsAtMost420Wide() {

@@ -80,7 +80,9 @@ private slots:
     start();
     QTRY_COMPARE(page(), QString("login"));
     QVERIFY(view->rootObject()->findChild<QQuickItem *>("loginScreen"));
-    QCOMPARE(server->requests().size(), 0);
+    // Only the suite's banners are asked for: no sign-in check without a kept session.
+    for (const auto &request : server->requests())
+      QVERIFY2(request.path.endsWith("/api/v1/apps/placements"), request.path.constData());
   }
 
   void spinnerStaysWhileTheCheckHasNoAnswer() {

@@ -504,7 +504,7 @@ private slots:
     QTest::newRow("join, numeric role") << join << joinPath << parse(R"({"role":1})") << 200 << Failure::Read;
     QTest::newRow("join, role an object") << join << joinPath << parse(R"({"role":{}})") << 200 << Failure::Read;
     QTest::newRow("follow, follow a text") << follow << followPath << parse(R"({"follow":"x"})") << 200
-                                           << Failure::Read;
+                                           << Failure::None;
     QTest::newRow("createPost without post")
         << created << QByteArray("/api/v1/pelora/posts") << parse(R"({"ok":true})") << 200 << Failure::Read;
     QTest::newRow("createGroup without group")
@@ -906,10 +906,12 @@ private slots:
     QCOMPARE(f.state, u"snoozed"_qs);
     QCOMPARE(f.until, u"Mon"_qs);
 
-    server_->replyJson("POST", "/api/v1/pelora/u/jo/follow", parse(R"({"ok":1})"));
-    f = wait(service_->follow("jo", "follow"));
-    QCOMPARE(f.state, QString());
-    QCOMPARE(f.until, QString());
+    for (const char *odd : {R"({"ok":1})", R"({"follow":"snoozed"})", R"({"follow":[{"state":"x"}]})",
+                            R"({"follow":7})", R"({"follow":null})"}) {
+      server_->replyJson("POST", "/api/v1/pelora/u/jo/follow", parse(odd));
+      f = wait(service_->follow("jo", "follow"));
+      QVERIFY2(f.state.isEmpty() && f.until.isEmpty(), odd);
+    }
 
     server_->replyJson("POST", "/api/v1/pelora/u/jo/friend", parse(R"({"state":"sent"})"));
     QCOMPARE(wait(service_->friendAction("jo", "add")), u"sent"_qs);

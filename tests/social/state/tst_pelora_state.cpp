@@ -7,6 +7,7 @@
 #include "test_server.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +151,7 @@ private slots:
     } else {
       server->route("GET", badgesPath, answer(badgesOf(7, 7), badgesOf(1, 2)));
     }
+    QSignalSpy replies(api->client(), &QNetworkAccessManager::finished);
     state->signedIn("asha");
     QTRY_COMPARE(server->requestsTo(slowPath).size(), 1);
     state->signedIn("ravi");
@@ -158,7 +160,9 @@ private slots:
                                   : state->badges() == Badges{1, 2};
     };
     QTRY_VERIFY(seesRavi());
-    QTest::qWait(600); // the first user's reply has arrived by now
+    // Every reply, the first user's slow one too, has arrived.
+    QTRY_VERIFY(server->requestsTo(slowPath).size() == 2 && replies.size() == server->requests().size());
+    QCoreApplication::processEvents();
     QVERIFY(seesRavi());
     QCOMPARE(server->requestsTo(slowPath).size(), 2);
   }

@@ -87,7 +87,7 @@ private slots:
 
   void readsTranslationsAndPlatformEntries() {
     const ZoruApp a = ZoruApp::fromJson(Json::parse(
-        R"({"id":"a","about_t":{"hi":"हिंदी","ta":3},"windows":{"build":501900,"zip":"https://x/a.zip"}})"));
+        R"({"id":"a","about_t":{"hi":"हिंदी","ta":3},"windows":{"build":501900,"zip":"a.zip"}})"));
     QCOMPARE(a.aboutT.value("hi"), QStringLiteral("हिंदी"));
     QCOMPARE(a.aboutT.value("ta"), QStringLiteral("3"));
     QVERIFY(a.windows && (*a.windows)["build"] == 501900);

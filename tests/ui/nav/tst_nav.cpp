@@ -386,17 +386,30 @@ private slots:
     QVERIFY(screen());
   }
 
-  void closingAPageBelowClosesThoseAbove() {
+  // A thread closed after a delete or block while a page sits above it: only the thread goes.
+  void closingAPageBelowKeepsThoseAbove() {
     auto lower = nav::openProfile(screen(), "asha");
     pushedPlaceholder("ProfileScreen", 2);
-    QPointer<QQuickItem> profile = top();
-    auto upper = nav::openPost(profile, 9);
+    QPointer<QQuickItem> first = top();
+    auto middle = nav::openPost(first, 9);
     pushedPlaceholder("PostScreen", 3);
-    auto *profileState = new QObject(profile.data());
-    nav::close(profileState, "from below"); // a state inside the page closes its page
-    QCOMPARE(finished(lower), QVariant("from below"));
-    QCOMPARE(finished(upper), false);
-    QTRY_COMPARE(depth(), 1);
+    QPointer<QQuickItem> post = top();
+    auto upper = nav::openProfile(post, "ravi");
+    pushedPlaceholder("ProfileScreen", 4);
+    QPointer<QQuickItem> above = top();
+    nav::close(new QObject(post.data()), "deleted"); // a state inside the page closes its page
+    QCOMPARE(finished(middle), true);
+    QTest::qWait(50);
+    QCOMPARE(depth(), 4);
+    QCOMPARE(top(), above.data());
+    QVERIFY(!upper.isReady());
+    // The way back skips the closed page.
+    QVERIFY(clickItem(top()->findChild<QQuickItem *>("back")));
+    QCOMPARE(finished(upper), QVariant());
+    QTRY_COMPARE(depth(), 2);
+    QCOMPARE(top(), first.data());
+    closeTop();
+    QCOMPARE(depth(), 1);
   }
 
   void signingOutClosesThePages() {

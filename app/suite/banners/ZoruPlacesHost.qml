@@ -1,0 +1,48 @@
+import QtQuick
+import Pelora
+
+// Wraps the whole page stack: the server's banner strips at the top and the bottom, the page
+// area between them, and the first pop-up over everything. Banners are never zoomed.
+Item {
+    id: host
+    default property alias child: pageArea.data
+    readonly property var topItems: ZoruPlaces.top
+    readonly property var bottomItems: ZoruPlaces.bottom
+    readonly property var popupItems: ZoruPlaces.popups
+
+    Component.onCompleted: ZoruPlaces.start()
+
+    ZoruPlaceStrip {
+        id: topStrip
+        objectName: "zoru-places-top"
+        visible: host.topItems.length > 0
+        items: host.topItems
+        anchors.top: parent.top
+        width: parent.width
+        maxHeight: host.height * 0.3
+    }
+
+    Item {
+        id: pageArea
+        anchors.top: topStrip.visible ? topStrip.bottom : parent.top
+        anchors.bottom: bottomStrip.visible ? bottomStrip.top : parent.bottom
+        width: parent.width
+    }
+
+    ZoruPlaceStrip {
+        id: bottomStrip
+        objectName: "zoru-places-bottom"
+        visible: host.bottomItems.length > 0
+        items: host.bottomItems
+        anchors.bottom: parent.bottom
+        width: parent.width
+        maxHeight: host.height * 0.3
+    }
+
+    ZoruPlacePopup {
+        objectName: "zoru-places-popup"
+        visible: host.popupItems.length > 0
+        item: host.popupItems.length > 0 ? host.popupItems[0] : ({})
+        anchors.fill: parent
+    }
+}
