@@ -89,6 +89,7 @@ struct ScreenFixture {
     pelora = std::make_unique<PeloraState>(service.get());
     Nav::instance()->setShared(session.get(), service.get());
     toasts.clear();
+    QObject::disconnect(toastLink); // a second start must not record every toast twice
     toastLink = QObject::connect(Nav::instance(), &Nav::toastRequested, [this](const QString &text) { toasts << text; });
   }
 

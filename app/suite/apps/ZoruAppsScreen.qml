@@ -44,15 +44,20 @@ Page {
         }
     }
 
-    ScrollView {
+    Flickable {
         id: scroll
         anchors.fill: parent
         visible: apps.ready
-        contentWidth: availableWidth
+        contentWidth: width
+        contentHeight: appsColumn.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
+            id: appsColumn
             x: 16
-            width: scroll.availableWidth - 32
+            width: scroll.width - 32
             spacing: 0
 
             Item { Layout.preferredHeight: 16 }

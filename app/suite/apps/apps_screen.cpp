@@ -102,7 +102,7 @@ QCoro::Task<> ZoruAppsScreenState::loaded() {
   QPointer<ZoruAppsScreenState> self(this);
   const QSet<QString> installed = co_await installedZoruApps();
   const ProfileDetails details = loadZoruProfile();
-  if (!self || !nav::isShown(this))
+  if (!self) // the page went while the registry loaded
     co_return;
   installed_ = installed;
   profile_ = details;
@@ -115,14 +115,12 @@ QCoro::Task<> ZoruAppsScreenState::loaded() {
 
 QCoro::Task<> ZoruAppsScreenState::checked() {
   QPointer<ZoruAppsScreenState> self(this);
-  if (!nav::isShown(this))
-    co_return;
   checking_ = true;
   emit changed();
   const std::optional<ZoruUpdate> own = co_await zoruSelfUpdate(true);
   const std::vector<ZoruUpdate> others = co_await zoruOtherUpdates();
   const QSet<QString> installed = co_await installedZoruApps();
-  if (!self || !nav::isShown(this))
+  if (!self)
     co_return;
   ZoruUpdates::instance()->setCount(
       int(std::count_if(others.begin(), others.end(), [](const ZoruUpdate &u) { return !u.install; })) + (own ? 1 : 0));
@@ -140,12 +138,13 @@ QCoro::Task<> ZoruAppsScreenState::connected() {
   connecting_ = true;
   emit changed();
   const int others = shareZoruProfile(profile_);
-  if (!self || !nav::isShown(this))
+  if (!self)
     co_return;
   connecting_ = false;
   emit changed();
-  nav::snack(this, others < 1 ? rt(QStringLiteral("No other VELUNA app to connect yet."))
-                              : rt(QStringLiteral("Connected — your other VELUNA apps now have these details.")));
+  if (nav::isShown(this))
+    nav::snack(this, others < 1 ? rt(QStringLiteral("No other VELUNA app to connect yet."))
+                                : rt(QStringLiteral("Connected — your other VELUNA apps now have these details.")));
 }
 
 void ZoruAppsScreenState::update() {

@@ -30,13 +30,18 @@ Page {
             question.text = ""
     }
 
-    ScrollView {
+    Flickable {
         id: scroll
         anchors.fill: parent
-        contentWidth: availableWidth
+        contentWidth: width
+        contentHeight: helpColumn.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
-            width: scroll.availableWidth - 24
+            id: helpColumn
+            width: scroll.width - 24
             x: 12
             spacing: 0
 

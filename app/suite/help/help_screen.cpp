@@ -97,7 +97,7 @@ QCoro::Task<> ZoruHelpScreenState::asked(QString question) {
   body["question"] = q.toStdString();
   body["lang"] = i18n::appLangCode().toStdString();
   const auto reply = co_await zoruHelpPost(QStringLiteral("ask"), std::move(body));
-  if (!self || !nav::isShown(this))
+  if (!self)
     co_return;
   asking_ = false;
   Chat &chat = chats_.front();

@@ -87,7 +87,8 @@ QByteArray zoruProfileText(const ProfileDetails &details, qint64 atMs, const QBy
   }
   object["_at"] = std::to_string(atMs);
   object["_by"] = "pelora";
-  for (const auto &[key, value] : parseObject(previous).items())
+  const Ordered before = parseObject(previous);
+  for (const auto &[key, value] : before.items())
     if (!isOwnKey(key))
       object[key] = value;
   return QByteArray::fromStdString(object.dump(-1, ' ', false, Ordered::error_handler_t::replace));

@@ -1,6 +1,7 @@
 #include "update_download.h"
 
 #include "update_archive.h"
+#include "zoru_fetch.h"
 #include "zoru_update.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroSignal>
 
 #include <memory>
 
@@ -31,52 +31,32 @@ void removeOldFiles(QDir folder, const QString &keep) {
   }
 }
 
-// Waits for `signal` of the reply, or its end; false when `limit` passed first.
-template <typename Signal>
-QCoro::Task<bool> within(QNetworkReply *reply, Signal signal, std::chrono::milliseconds limit) {
-  if (reply->isFinished())
-    co_return true;
-  QTimer timer;
-  timer.setSingleShot(true);
-  auto fired = std::make_shared<bool>(false);
-  const auto wake = [fired, &timer] {
-    *fired = true;
-    timer.start(0);
-  };
-  const auto link = QObject::connect(reply, signal, &timer, wake);
-  const auto ended = QObject::connect(reply, &QNetworkReply::finished, &timer, wake);
-  timer.start(limit);
-  co_await qCoro(&timer, &QTimer::timeout);
-  QObject::disconnect(link);
-  QObject::disconnect(ended);
-  co_return *fired;
-}
-
-QCoro::Task<QByteArray> nextChunk(QNetworkReply *reply, std::chrono::milliseconds limit) {
-  if (reply->bytesAvailable() > 0)
-    co_return reply->readAll();
-  if (reply->isFinished())
-    co_return QByteArray();
-  if (!co_await within(reply, &QNetworkReply::readyRead, limit))
-    throw DownloadError("no data for too long");
-  co_return reply->readAll();
-}
-
-QCoro::Task<> receive(QNetworkReply *reply, QFile &part, qint64 total, const DownloadProgress &progress,
-                      std::chrono::milliseconds limit) {
+// What a transfer saw: its reply is read as it arrives, and a watchdog aborts it when the
+// headers or the next chunk come late.
+struct Transfer {
   qint64 written = 0;
-  for (;;) {
-    const QByteArray chunk = co_await nextChunk(reply, limit);
-    if (chunk.isEmpty() && reply->isFinished() && reply->bytesAvailable() == 0)
-      break;
-    if (part.write(chunk) != chunk.size())
-      throw DownloadError("cannot write the download");
-    written += chunk.size();
-    if (total > 0 && progress)
-      progress(double(written) / double(total));
+  int refusedStatus = 0; // a status other than 200
+  bool late = false;
+  bool writeFailed = false;
+};
+
+// Writes what the reply holds to `part`; stops the transfer on a refused status or a failed write.
+void takeChunk(QNetworkReply *reply, QFile &part, Transfer &transfer) {
+  if (transfer.refusedStatus || transfer.writeFailed || reply->bytesAvailable() == 0)
+    return;
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 200) {
+    transfer.refusedStatus = status;
+    reply->abort();
+    return;
   }
-  if (reply->error() != QNetworkReply::NoError)
-    throw DownloadError(reply->errorString().toStdString());
+  const QByteArray chunk = reply->readAll();
+  if (part.write(chunk) != chunk.size()) {
+    transfer.writeFailed = true;
+    reply->abort();
+    return;
+  }
+  transfer.written += chunk.size();
 }
 
 } // namespace
@@ -96,19 +76,46 @@ QCoro::Task<QString> downloadZoruUpdate(ZoruUpdate offer, DownloadProgress progr
     QFile::remove(target);
   }
   const QString partPath = target + QStringLiteral(".part");
-  std::unique_ptr<QNetworkAccessManager, LaterDelete> client(new QNetworkAccessManager);
-  client->setTransferTimeout(0);
-  std::unique_ptr<QNetworkReply, LaterDelete> reply(client->get(QNetworkRequest(QUrl(offer.zip))));
-  if (!co_await within(reply.get(), &QNetworkReply::metaDataChanged, limits.headers))
-    throw DownloadError("no reply in time");
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (status != 200)
-    throw DownloadError("status " + std::to_string(status));
-  const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
   QFile part(partPath);
   if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw DownloadError("cannot write the download");
-  co_await receive(reply.get(), part, length > 0 ? length : offer.size, progress, limits.betweenChunks);
+  const std::unique_ptr<QNetworkAccessManager, LaterDelete> client(newZoruClient());
+  const std::unique_ptr<QNetworkReply, LaterDelete> reply(client->get(QNetworkRequest(QUrl(offer.zip))));
+  // Both go later: the transfer may end inside one of their own signals.
+  const std::unique_ptr<QTimer, LaterDelete> watchdog(new QTimer);
+  QNetworkReply *raw = reply.get();
+  QTimer *clock = watchdog.get();
+  Transfer transfer;
+  clock->setSingleShot(true);
+  QObject::connect(clock, &QTimer::timeout, raw, [raw, &transfer] {
+    transfer.late = true;
+    raw->abort();
+  });
+  QObject::connect(raw, &QNetworkReply::metaDataChanged, clock, [clock, limits] { clock->start(limits.betweenChunks); });
+  QObject::connect(raw, &QNetworkReply::readyRead, clock, [raw, clock, &part, &transfer, &offer, &progress, limits] {
+    takeChunk(raw, part, transfer);
+    clock->start(limits.betweenChunks);
+    const qint64 length = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 total = length > 0 ? length : offer.size;
+    if (total > 0 && progress && transfer.written > 0)
+      progress(double(transfer.written) / double(total));
+  });
+  clock->start(limits.headers);
+  if (!raw->isFinished())
+    co_await qCoro(raw).waitForFinished();
+  QObject::disconnect(raw, nullptr, clock, nullptr);
+  QObject::disconnect(clock, nullptr, raw, nullptr);
+  clock->stop();
+  takeChunk(raw, part, transfer); // whatever came with the end
+  const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (transfer.late)
+    throw DownloadError("no data for too long");
+  if (transfer.refusedStatus || status != 200)
+    throw DownloadError("status " + std::to_string(transfer.refusedStatus ? transfer.refusedStatus : status));
+  if (transfer.writeFailed)
+    throw DownloadError("cannot write the download");
+  if (raw->error() != QNetworkReply::NoError)
+    throw DownloadError(raw->errorString().toStdString());
   part.close();
   if (offer.size > 0 && part.size() != offer.size)
     throw DownloadError("incomplete download");

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include "qml_items.h"
 #include "qml_load.h"
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -41,7 +42,8 @@ class TestApps : public QObject {
       return nullptr;
     return apps;
   }
-  QQuickItem *item(const char *name) const { return fx_.view->rootObject()->findChild<QQuickItem *>(name); }
+  // Through the item tree: a Repeater's items are visual children only.
+  QQuickItem *item(const char *name) const { return itemsNamed(fx_.view->rootObject(), name).value(0); }
 
 private slots:
   void initTestCase() { prepareScreenRun(dir_); }

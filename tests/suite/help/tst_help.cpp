@@ -1,6 +1,7 @@
 // The help centre: reading topics documents, the search, the stored topics, questions and
 // tickets against the test server, and the page itself.
 #include "help_screen.h"
+#include "qml_items.h"
 #include "screen_fixture.h"
 #include "settings_store.h"
 #include "zoru_help.h"
@@ -78,7 +79,7 @@ private slots:
     QCOMPARE(topics.size(), size_t(25));
     for (const auto &t : topics) {
       QCOMPARE(t.size(), size_t(13));
-      QCOMPARE(t["cat"], "apps");
+      QCOMPARE(helpText(t["cat"]), QStringLiteral("apps"));
     }
   }
 
@@ -183,7 +184,7 @@ private slots:
     QCOMPARE(shown.size(), 3);
     QCOMPARE(shown.first().toMap().value("id").toString(), QStringLiteral("saved"));
     QVERIFY(shown.first().toMap().value("open").toBool());
-    QTRY_VERIFY(fx_.view->rootObject()->findChild<QQuickItem *>("help-saved-true"));
+    QTRY_VERIFY(!itemsNamed(fx_.view->rootObject(), "help-saved-true").isEmpty());
   }
 
   void tickets_data() {

@@ -28,6 +28,11 @@ void writeText(const QString &path, const QByteArray &text) {
   file.write(text);
 }
 
+// A value of the written file as text; anything but a string shows as its JSON form.
+QString textOf(const nlohmann::ordered_json &value) {
+  return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
 QString valueOf(const ProfileDetails &details, const QString &key) {
   for (const auto &[name, value] : details)
     if (name == key)
@@ -70,8 +75,8 @@ private slots:
       keys << QString::fromStdString(key);
     // Shared keys in their fixed order, blanks and unknown keys left out, then the stamp.
     QCOMPARE(keys, (QStringList{"dob", "mobile", "facing", "_at", "_by"}));
-    QCOMPARE(written["mobile"], "98450 12345");
-    QCOMPARE(written["_by"], "pelora");
+    QCOMPARE(textOf(written["mobile"]), QStringLiteral("98450 12345"));
+    QCOMPARE(textOf(written["_by"]), QStringLiteral("pelora"));
     QVERIFY(written["_at"].is_string());
     const ProfileDetails loaded = loadZoruProfile();
     QCOMPARE(valueOf(loaded, "mobile"), QStringLiteral("98450 12345"));
@@ -82,10 +87,10 @@ private slots:
     writeText(profile(), R"({"name":"Asha","email":"asha@mail.in","gst":"29ABCDE","_by":"kavro","_at":"1"})");
     QVERIFY(shareZoruProfile({{"name", "Asha Rao"}, {"mobile", "9845012345"}}) >= 0);
     const auto written = readJson(profile());
-    QCOMPARE(written["name"], "Asha Rao");
-    QCOMPARE(written["email"], "asha@mail.in");
-    QCOMPARE(written["gst"], "29ABCDE");
-    QCOMPARE(written["_by"], "pelora");
+    QCOMPARE(textOf(written["name"]), QStringLiteral("Asha Rao"));
+    QCOMPARE(textOf(written["email"]), QStringLiteral("asha@mail.in"));
+    QCOMPARE(textOf(written["gst"]), QStringLiteral("29ABCDE"));
+    QCOMPARE(textOf(written["_by"]), QStringLiteral("pelora"));
     QVERIFY(written["_at"] != "1");
   }
 
@@ -112,7 +117,7 @@ private slots:
     QVERIFY(loadZoruProfile().empty());
     // Sharing still works over a broken file.
     QVERIFY(shareZoruProfile({{"name", "Asha"}}) >= 0);
-    QCOMPARE(readJson(profile())["name"], "Asha");
+    QCOMPARE(textOf(readJson(profile())["name"]), QStringLiteral("Asha"));
   }
 
   void noAppDataIsNoConnection() {
@@ -145,7 +150,7 @@ private slots:
     writeText(profile(), R"({"name":"Asha"})");
     // A folder where the temporary file cannot be made.
     QVERIFY(!writeFileAtomically(dir_.filePath("roaming/VELUNA/missing/profile.json"), "{}"));
-    QCOMPARE(readJson(profile())["name"], "Asha");
+    QCOMPARE(textOf(readJson(profile())["name"]), QStringLiteral("Asha"));
   }
 
   void appAddress_data() {

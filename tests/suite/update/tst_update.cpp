@@ -6,11 +6,16 @@
 #include "update_archive.h"
 #include "update_download.h"
 #include "update_script.h"
+#include "zoru_registry.h"
 #include "zoru_update.h"
+#include "nav.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,9 +27,18 @@ QString digestOf(const QByteArray &bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-template <typename T>
-T await(QCoro::Task<T> task) {
-  return QCoro::waitFor(std::move(task));
+QCoro::Task<std::optional<QString>> downloadOrNothing(ZoruUpdate offer, DownloadProgress progress, DownloadLimits limits) {
+  try {
+    co_return co_await downloadZoruUpdate(std::move(offer), std::move(progress), limits);
+  } catch (const DownloadError &) {
+    co_return std::nullopt;
+  }
+}
+
+// The archive's path, or nothing when the download failed. The failure is caught inside a
+// coroutine: an exception that reaches waitFor never ends its event loop.
+std::optional<QString> fetchArchive(ZoruUpdate offer, DownloadProgress progress = {}, DownloadLimits limits = {}) {
+  return QCoro::waitFor(downloadOrNothing(std::move(offer), std::move(progress), limits));
 }
 
 const QByteArray kArchive = QByteArray("PK\x03\x04 pelora build 501900 ", 26).repeated(400);
@@ -50,9 +64,32 @@ class TestUpdate : public QObject {
         nlohmann::json{{"build", build}, {"path", path.toStdString()}, {"sha256", digest.toStdString()}}.dump());
   }
 
+  // A registry offering this app at build 501900, its archive served by `server`.
+  void offerFrom(TestServer &server) {
+    const nlohmann::json own{{"id", "pelora"},
+                             {"name", "VELUNA Pelora"},
+                             {"emoji", "🗣️"},
+                             {"web", "pelora-app"},
+                             {"windows",
+                              {{"build", 501900},
+                               {"zip", (server.base() + "/u/pelora-501900.zip").toStdString()},
+                               {"size", kArchive.size()},
+                               {"sha256", digestOf(kArchive).toStdString()}}}};
+    const nlohmann::json chat{{"id", "tavrek"}, {"name", "VELUNA Tavrek"}, {"web", "tavrek-app"}};
+    server.replyJson("GET", "/static/zoru-apps.json", {{"apps", {own, chat}}});
+    server.reply("GET", "/u/pelora-501900.zip", CannedReply::raw(kArchive, 200, "application/zip"));
+  }
+  // The apps button's stand-in: an item in a window, as the check and the exit hook need.
+  struct Button {
+    QQuickWindow window;
+    QQuickItem item;
+    Button() { item.setParentItem(window.contentItem()); }
+  };
+
 private slots:
   void initTestCase() { qputenv("PELORA_SETTINGS_FILE", dir_.filePath("settings.ini").toUtf8()); }
   void init() {
+    resetZoruRegistry();
     system_ = std::make_unique<StandInSystem>();
     system_->temp = dir_.filePath("temp");
     QDir(dir_.filePath("temp")).removeRecursively();
@@ -155,13 +192,13 @@ private slots:
   void offers_data() {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<int>("build"); // 0: no offer
-    QTest::newRow("same build") << QByteArray(R"({"build": 501817, "zip": "https://c/p.zip"})") << 0;
-    QTest::newRow("one newer") << QByteArray(R"({"build": 501818, "zip": "https://c/p.zip"})") << 501818;
+    QTest::newRow("same build") << QByteArray(R"({"build": 501817, "zip": "cdn.example/p.zip"})") << 0;
+    QTest::newRow("one newer") << QByteArray(R"({"build": 501818, "zip": "cdn.example/p.zip"})") << 501818;
     QTest::newRow("no zip") << QByteArray(R"({"build": 501900})") << 0;
     QTest::newRow("empty zip") << QByteArray(R"({"build": 501900, "zip": ""})") << 0;
-    QTest::newRow("build as text") << QByteArray(R"({"build": "501900", "zip": "https://c/p.zip"})") << 0;
-    QTest::newRow("build with a fraction") << QByteArray(R"({"build": 501900.5, "zip": "https://c/p.zip"})") << 0;
-    QTest::newRow("no build") << QByteArray(R"({"zip": "https://c/p.zip"})") << 0;
+    QTest::newRow("build as text") << QByteArray(R"({"build": "501900", "zip": "cdn.example/p.zip"})") << 0;
+    QTest::newRow("build with a fraction") << QByteArray(R"({"build": 501900.5, "zip": "cdn.example/p.zip"})") << 0;
+    QTest::newRow("no build") << QByteArray(R"({"zip": "cdn.example/p.zip"})") << 0;
   }
   void offers() {
     QFETCH(QByteArray, entry);
@@ -283,6 +320,69 @@ private slots:
     QVERIFY(!file.readAll().contains("Start-Process"));
   }
 
+  void theStartUpCheckDownloadsAndOffersARestart() {
+    TestServer server;
+    offerFrom(server);
+    qputenv("PELORA_SERVER", server.base().toUtf8());
+    auto button = std::make_unique<Button>();
+    QSignalSpy snacks(Nav::instance(), &Nav::snackActionRequested);
+    QCoro::waitFor(zoruCheckForUpdates(&button->item));
+    QCOMPARE(ZoruUpdates::instance()->count(), 1);
+    const QString archive = updates() + "/pelora-501900.zip";
+    QVERIFY(verifyArchive(archive, digestOf(kArchive), kArchive.size()));
+    const auto marker = nlohmann::json::parse(settingsStore()->value("zoru.update.ready").toString().toStdString());
+    QCOMPARE(marker["build"].get<int>(), 501900);
+    QCOMPARE(QString::fromStdString(marker["path"].get<std::string>()), archive);
+    QCOMPARE(QString::fromStdString(marker["sha256"].get<std::string>()), digestOf(kArchive));
+    QVERIFY(ZoruUpdates::instance()->exitHookArmed());
+    QCOMPARE(snacks.size(), 1);
+    QCOMPARE(snacks[0][1].toString(), QStringLiteral("Update downloaded — it installs when you close the app."));
+    QCOMPARE(snacks[0][2].toString(), QStringLiteral("Restart now"));
+    QCOMPARE(snacks[0][3].toInt(), 12000);
+    QVERIFY(system_->started.isEmpty());
+
+    // A second check in the same run does nothing.
+    server.clearRequests();
+    QCoro::waitFor(zoruCheckForUpdates(&button->item));
+    QVERIFY(server.requests().isEmpty());
+    QCOMPARE(snacks.size(), 1);
+
+    // "Restart now" starts the script with a restart and ends the program.
+    Nav::instance()->snackActionTaken(snacks[0][0].toInt());
+    QCOMPARE(system_->started.size(), 1);
+    QCOMPARE(system_->exits, QList<int>{0});
+    QFile script(updates() + "/pelora_apply.ps1");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(script.readAll().contains("Start-Process -FilePath $exe"));
+  }
+
+  void aPendingUpdateInstallsAtStart_data() {
+    QTest::addColumn<int>("tried");
+    QTest::addColumn<bool>("installs");
+    QTest::newRow("not tried yet") << 0 << true;
+    QTest::newRow("tried for this build") << 501900 << false;
+  }
+  void aPendingUpdateInstallsAtStart() {
+    QFETCH(int, tried);
+    QFETCH(bool, installs);
+    TestServer server; // no registry: no offer
+    qputenv("PELORA_SERVER", server.base().toUtf8());
+    const QString archive = putArchive("pelora-501900.zip");
+    settingsStore()->setValue("zoru.update.ready", marker(501900, archive, digestOf(kArchive)));
+    settingsStore()->setValue("zoru.update.tried", tried);
+    auto button = std::make_unique<Button>();
+    QSignalSpy toasts(Nav::instance(), &Nav::toastRequested);
+    QCoro::waitFor(zoruCheckForUpdates(&button->item));
+    QCOMPARE(system_->started.size(), installs ? 1 : 0);
+    QCOMPARE(system_->exits, installs ? QList<int>{0} : QList<int>{});
+    QCOMPARE(toasts.size(), installs ? 1 : 0);
+    if (installs)
+      QCOMPARE(toasts[0][0].toString(), QStringLiteral("Updating to the new version…"));
+    // The marker stays either way: a failed install is tried again on exit.
+    QVERIFY(settingsStore()->contains("zoru.update.ready"));
+    QCOMPARE(settingsStore()->value("zoru.update.tried").toInt(), installs ? 501900 : tried);
+  }
+
   void download() {
     TestServer server;
     server.reply("GET", "/u/pelora-501900.zip", CannedReply::raw(kArchive, 200, "application/zip"));
@@ -292,7 +392,7 @@ private slots:
     ZoruUpdate offer{.app = {}, .build = 501900, .size = kArchive.size(), .zip = server.base() + "/u/pelora-501900.zip",
                      .install = false, .sha256 = digestOf(kArchive)};
     QList<double> progress;
-    const QString path = await(downloadZoruUpdate(offer, [&progress](double p) { progress << p; }));
+    const QString path = fetchArchive(offer, [&progress](double p) { progress << p; }).value_or(QString());
     QCOMPARE(path, updates() + "/pelora-501900.zip");
     QVERIFY(verifyArchive(path, offer.sha256, offer.size));
     QVERIFY(!progress.isEmpty());
@@ -303,7 +403,7 @@ private slots:
     QVERIFY(!QFile::exists(path + ".part"));
     // Present with the right size and digest: no second request.
     server.clearRequests();
-    QCOMPARE(await(downloadZoruUpdate(offer)), path);
+    QCOMPARE(fetchArchive(offer).value_or(QString()), path);
     QVERIFY(server.requests().isEmpty());
   }
 
@@ -323,13 +423,7 @@ private slots:
     server.reply("GET", "/u/pelora-501900.zip", CannedReply::raw(served, status, "application/zip"));
     ZoruUpdate offer{.app = {}, .build = 501900, .size = size, .zip = server.base() + "/u/pelora-501900.zip",
                      .install = false, .sha256 = digestOf(kArchive)};
-    bool failed = false;
-    try {
-      await(downloadZoruUpdate(offer));
-    } catch (const DownloadError &) {
-      failed = true;
-    }
-    QVERIFY(failed);
+    QVERIFY(!fetchArchive(offer));
     QVERIFY(!QFile::exists(updates() + "/pelora-501900.zip"));
   }
 
@@ -340,20 +434,14 @@ private slots:
     server.reply("GET", "/u/pelora-501900.zip", never);
     ZoruUpdate offer{.app = {}, .build = 501900, .size = 0, .zip = server.base() + "/u/pelora-501900.zip",
                      .install = false, .sha256 = digestOf(kArchive)};
-    bool failed = false;
-    try {
-      await(downloadZoruUpdate(offer, {}, DownloadLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(300)}));
-    } catch (const DownloadError &) {
-      failed = true;
-    }
-    QVERIFY(failed);
+    QVERIFY(!fetchArchive(offer, {}, DownloadLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(300)}));
   }
 
   void anUnsafeNameIsNeverFetched() {
     TestServer server;
     ZoruUpdate offer{.app = {}, .build = 501900, .size = 0, .zip = server.base() + "/u/..%5Cpelora.zip",
                      .install = false, .sha256 = digestOf(kArchive)};
-    QVERIFY_THROWS_EXCEPTION(DownloadError, await(downloadZoruUpdate(offer)));
+    QVERIFY(!fetchArchive(offer));
     QVERIFY(server.requests().isEmpty());
   }
 };
