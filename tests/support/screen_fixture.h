@@ -38,6 +38,7 @@ inline void prepareScreenRun(const QTemporaryDir &dir) {
 inline void prepareGalleryRun() {
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+  useColourEmoji(); // as the program does, so emoji look as they will
   HudTheme::instance()->setDark(!QCoreApplication::arguments().contains(QStringLiteral("light")));
 }
 

@@ -148,6 +148,8 @@ Page {
                         Layout.topMargin: 8
                         spacing: 16
                         Text {
+                            Layout.preferredWidth: 32
+                            horizontalAlignment: Text.AlignHCenter
                             text: apps.own.emoji
                             font.pixelSize: 24
                             textFormat: Text.PlainText
@@ -156,6 +158,7 @@ Page {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                Layout.fillWidth: true
                                 text: ZoruText.rt("This app")
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.bodyLarge.pixelSize
@@ -164,6 +167,7 @@ Page {
                             }
                             Text {
                                 objectName: "ownStatus"
+                                Layout.fillWidth: true
                                 text: apps.own.offer ? ZoruText.rt("Released") + " " + apps.own.date
                                                      : ZoruText.rt("Up to date")
                                 textFormat: Text.PlainText
@@ -265,7 +269,14 @@ Page {
                                 onClicked: apps.openApp(appCard.modelData.id)
                                 contentItem: RowLayout {
                                     spacing: 16
-                                    Text { text: appCard.modelData.emoji; font.pixelSize: 28; textFormat: Text.PlainText }
+                                    Text {
+                                        // One column for every icon, whatever the emoji's own width.
+                                        Layout.preferredWidth: 36
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: appCard.modelData.emoji
+                                        font.pixelSize: 28
+                                        textFormat: Text.PlainText
+                                    }
                                     ColumnLayout {
                                         Layout.fillWidth: true
                                         spacing: 2

@@ -51,6 +51,9 @@ HudCard {
             contentItem: RowLayout {
                 spacing: 14
                 Text {
+                    // One column for every icon, whatever the emoji's own width.
+                    Layout.preferredWidth: 30
+                    horizontalAlignment: Text.AlignHCenter
                     text: card.topic.icon !== "" ? card.topic.icon : "📘"
                     font.pixelSize: 22
                     textFormat: Text.PlainText

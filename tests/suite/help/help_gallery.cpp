@@ -1,6 +1,7 @@
 // Shows the help centre with sample topics and one answered question, for looking at it by eye:
 //   help_gallery [light] [offline]
 #include "help_screen.h"
+#include "qml_items.h"
 #include "screen_fixture.h"
 
 #include <QGuiApplication>
@@ -37,8 +38,9 @@ int main(int argc, char **argv) {
   QQuickItem *home = root->childItems().first()->property("home").value<QQuickItem *>();
   nav::push(home, QUrl(QStringLiteral("qrc:/Pelora/suite/help/ZoruHelpScreen.qml")));
   QTimer::singleShot(800, &app, [view] {
-    if (auto *help = view->contentItem()->findChild<ZoruHelpScreenState *>())
-      help->ask(QStringLiteral("How do I save a post?"));
+    for (QQuickItem *item : allItems(view->contentItem()))
+      if (auto *help = item->property("helpState").value<ZoruHelpScreenState *>())
+        help->ask(QStringLiteral("How do I save a post?"));
   });
   return app.exec();
 }
