@@ -221,35 +221,51 @@ Page {
             }
             ScrollView {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 120
+                // Three to six lines.
+                Layout.preferredHeight: Math.max(ticketMessage.topPadding + ticketMessage.bottomPadding + 3 * lines.lineSpacing,
+                                                 Math.min(ticketMessage.implicitHeight,
+                                                          ticketMessage.topPadding + ticketMessage.bottomPadding + 6 * lines.lineSpacing))
+                FontMetrics { id: lines; font: ticketMessage.font }
                 TextArea {
                     id: ticketMessage
                     objectName: "ticketMessage"
-                    placeholderText: ZoruText.rt("Your message")
                     wrapMode: TextEdit.Wrap
                     font: Theme.bodyLarge
                     color: Theme.onSurface
-                    placeholderTextColor: Theme.muted
+                    selectByMouse: true
+                    leftPadding: Theme.fieldPadding
+                    rightPadding: Theme.fieldPadding
+                    topPadding: 24
+                    bottomPadding: 8
+                    background: HudFieldFrame {
+                        label: ZoruText.rt("Your message")
+                        focused: ticketMessage.activeFocus
+                        floating: ticketMessage.activeFocus || ticketMessage.text !== "" || ticketMessage.preeditText !== ""
+                    }
                 }
             }
         }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            HudButton {
-                objectName: "ticketCancel"
-                kind: "text"
-                text: ZoruText.rt("Cancel")
-                onClicked: ticket.close()
-            }
-            HudButton {
-                objectName: "ticketSend"
-                text: ZoruText.rt("Send")
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 12
-                onClicked: {
-                    ticket.close()
-                    help.sendTicket(ticketName.text, ticketContact.text, ticketMessage.text)
+        footer: Item {
+            implicitHeight: ticketButtons.implicitHeight + 16
+            RowLayout {
+                id: ticketButtons
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.top: parent.top
+                spacing: 8
+                HudButton {
+                    objectName: "ticketCancel"
+                    kind: "text"
+                    text: ZoruText.rt("Cancel")
+                    onClicked: ticket.close()
+                }
+                HudButton {
+                    objectName: "ticketSend"
+                    text: ZoruText.rt("Send")
+                    onClicked: {
+                        ticket.close()
+                        help.sendTicket(ticketName.text, ticketContact.text, ticketMessage.text)
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 // Shows the help centre with sample topics and one answered question, for looking at it by eye:
-//   help_gallery [light] [offline]
+//   help_gallery [light] [offline] [open] [ticket]
+// "open" lists the updates topic first, opened; "ticket" shows the support form.
 #include "help_screen.h"
 #include "qml_items.h"
 #include "screen_fixture.h"
@@ -37,10 +38,19 @@ int main(int argc, char **argv) {
   root->setParentItem(view->contentItem());
   QQuickItem *home = root->childItems().first()->property("home").value<QQuickItem *>();
   nav::push(home, QUrl(QStringLiteral("qrc:/Pelora/suite/help/ZoruHelpScreen.qml")));
-  QTimer::singleShot(800, &app, [view] {
-    for (QQuickItem *item : allItems(view->contentItem()))
-      if (auto *help = item->property("helpState").value<ZoruHelpScreenState *>())
-        help->ask(QStringLiteral("How do I save a post?"));
+  const QStringList args = app.arguments();
+  QTimer::singleShot(800, &app, [view, args] {
+    for (QQuickItem *item : allItems(view->contentItem())) {
+      auto *help = item->property("helpState").value<ZoruHelpScreenState *>();
+      if (!help)
+        continue;
+      help->ask(QStringLiteral("How do I save a post?"));
+      if (args.contains(QStringLiteral("open")))
+        help->openSource(QStringLiteral("updates"));
+      if (args.contains(QStringLiteral("ticket")))
+        if (auto *ticket = item->findChild<QObject *>(QStringLiteral("ticketDialog")))
+          QMetaObject::invokeMethod(ticket, "open");
+    }
   });
   return app.exec();
 }
