@@ -12,7 +12,12 @@
 
 namespace {
 
-using Catalog = QHash<QString, QHash<QString, QString>>;
+// The chosen catalogue document, and the languages read from it so far: a language is read
+// only when a text is first asked for in it, so a start in one language reads one.
+struct Catalog {
+  QByteArray document;
+  QHash<QString, QHash<QString, QString>> languages;
+};
 
 const QString kLangKey = QStringLiteral("app_lang");
 const QString kEnglish = QStringLiteral("en");
@@ -48,28 +53,40 @@ QString textForm(const nlohmann::json &value) {
   return QString::fromStdString(value.dump());
 }
 
-// A catalogue document, or nothing when any part of it is not as the format says.
-std::optional<Catalog> parseCatalog(const QByteArray &bytes) {
+// One language's entries of a catalogue document (none for a language it lacks), or nothing when
+// any part of the document is not as the format says. The other languages are checked for
+// their shape but never built.
+std::optional<QHash<QString, QString>> parseLanguage(const QByteArray &bytes, const std::string &wanted) {
+  using Event = nlohmann::json::parse_event_t;
+  bool wellFormed = true;
+  std::string language;
+  const auto keep = [&](int depth, Event event, nlohmann::json &parsed) {
+    if (depth == 1 && event == Event::key)
+      language = parsed.get<std::string>();
+    else if (depth == 1 && (event == Event::value || event == Event::array_start))
+      wellFormed = false; // a language that is not an object of texts
+    else if (depth == 1 && event == Event::object_start)
+      return language == wanted;
+    return true;
+  };
   try {
-    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
-    if (!doc.is_object())
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), keep);
+    if (!wellFormed || !doc.is_object())
       return std::nullopt;
-    Catalog result;
-    for (const auto &[lang, entries] : doc.items()) {
-      if (!entries.is_object())
-        return std::nullopt;
-      auto &map = result[QString::fromStdString(lang)];
-      for (const auto &[english, translated] : entries.items()) {
+    QHash<QString, QString> map;
+    if (const auto entries = doc.find(wanted); entries != doc.end())
+      for (const auto &[english, translated] : entries->items()) {
         const QString text = translated.is_null() ? QString() : textForm(translated);
         if (!text.isEmpty()) // an empty translation would blank the text; English is better
           map.insert(QString::fromStdString(english), text);
       }
-    }
-    return result;
+    return map;
   } catch (const nlohmann::json::exception &) {
     return std::nullopt;
   }
 }
+
+bool wellFormed(const QByteArray &bytes) { return parseLanguage(bytes, std::string()).has_value(); }
 
 QByteArray readFile(const QString &path) {
   QFile file(path);
@@ -83,13 +100,22 @@ i18n::CatalogSource &catalogSource() {
   return source;
 }
 
-std::optional<Catalog> loadCatalog(const QString &assetFolder) {
+QByteArray loadCatalog(const QString &assetFolder) {
   const QString shipped = i18n::shippedCatalogPath(assetFolder);
-  if (!catalogSource())
-    return parseCatalog(readFile(shipped));
-  if (auto chosen = parseCatalog(catalogSource()(assetFolder)))
-    return chosen;
-  return parseCatalog(readFile(shipped)); // a broken downloaded copy must not leave English
+  if (catalogSource())
+    if (QByteArray chosen = catalogSource()(assetFolder); wellFormed(chosen))
+      return chosen;
+  QByteArray bytes = readFile(shipped); // a broken downloaded copy must not leave English
+  return wellFormed(bytes) ? bytes : QByteArray();
+}
+
+// The entries of one language, read from the document the first time they are asked for.
+const QHash<QString, QString> &entriesOf(const QString &lang) {
+  auto &languages = catalog().languages;
+  auto found = languages.find(lang);
+  if (found == languages.end())
+    found = languages.insert(lang, parseLanguage(catalog().document, lang.toStdString()).value_or(QHash<QString, QString>()));
+  return *found;
 }
 
 QString keptLanguage() {
@@ -125,20 +151,17 @@ QString shippedCatalogPath(const QString &assetFolder) {
   return QDir(assetFolder).filePath(QStringLiteral("assets/i18n.json"));
 }
 
-bool isCatalogDocument(const QByteArray &bytes) { return parseCatalog(bytes).has_value(); }
+bool isCatalogDocument(const QByteArray &bytes) { return wellFormed(bytes); }
 
 void initI18n(const QString &assetFolder) {
-  catalog() = loadCatalog(assetFolder).value_or(Catalog());
+  catalog() = Catalog{loadCatalog(assetFolder), {}};
   appLang()->setCurrent(keptLanguage());
 }
 
 QString translate(const QString &lang, const QString &text) {
   if (lang == kEnglish || text.isEmpty())
     return text;
-  const auto entries = catalog().constFind(lang);
-  if (entries == catalog().constEnd())
-    return text;
-  return entries->value(text, text);
+  return entriesOf(lang).value(text, text);
 }
 
 QString t(const QString &text) { return translate(appLangCode(), text); }

@@ -10,7 +10,10 @@ Item {
     readonly property var bottomItems: ZoruPlaces.bottom
     readonly property var popupItems: ZoruPlaces.popups
 
-    Component.onCompleted: ZoruPlaces.start()
+    // Started once the host lies in its window, so the fetch can wait for the first frame.
+    readonly property var shownIn: Window.window
+    onShownInChanged: if (shownIn) ZoruPlaces.start(shownIn)
+    Component.onCompleted: if (shownIn) ZoruPlaces.start(shownIn)
 
     ZoruPlaceStrip {
         id: topStrip

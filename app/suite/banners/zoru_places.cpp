@@ -11,7 +11,11 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -115,7 +119,7 @@ ZoruPlaces *ZoruPlaces::create(QQmlEngine *, QJSEngine *) {
   return instance();
 }
 
-void ZoruPlaces::start() {
+void ZoruPlaces::start(QQuickWindow *window) {
   if (started_)
     return;
   started_ = true; // before anything else: a second host during this start does nothing
@@ -134,7 +138,17 @@ void ZoruPlaces::start() {
   closed_ = closed;
   emit closedChanged();
   emit shownChanged();
-  refresh(lang); // in the background; the cached items show meanwhile
+  if (!window) {
+    refresh(lang); // in the background; the cached items show meanwhile
+    return;
+  }
+  auto once = std::make_shared<bool>(false);
+  auto refreshOnce = [this, lang, once] {
+    if (!std::exchange(*once, true))
+      refresh(lang);
+  };
+  connect(window, &QQuickWindow::frameSwapped, this, refreshOnce, Qt::SingleShotConnection);
+  QTimer::singleShot(500, this, refreshOnce);
 }
 
 QCoro::Task<void> ZoruPlaces::refresh(QString lang) {

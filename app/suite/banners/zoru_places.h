@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -40,7 +41,10 @@ public:
 
   // At most once per process: the cached items of the saved language, the items closed today,
   // then the fetch in the background.
-  Q_INVOKABLE void start();
+  // With the window the host lies in, the server is asked only once the window has shown its
+  // first frame (or half a second later at most), so the request and its TLS set-up do not
+  // delay the first picture; the cached items show at once either way.
+  Q_INVOKABLE void start(QQuickWindow *window = nullptr);
   QCoro::Task<void> refresh(QString lang);
   // Hides the item at once and remembers it for the day.
   Q_INVOKABLE void close(const QString &id);

@@ -31,8 +31,7 @@ HudSheet {
     // The views sit over the window, outside the frame that sets the theme.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     modal: true
-    Overlay.modal: Rectangle { color: "#80000000" }
-    height: Math.min(scroller.contentHeight + topPadding + bottomPadding, parent ? parent.height : 0)
+    height: Math.min(scroller.contentHeight + topPadding + bottomPadding, parent ? parent.height + Theme.popupBottomMargin : 0)
     padding: 0
 
     contentItem: Flickable {

@@ -35,13 +35,22 @@ signals:
   void ended();
 };
 
+// Views open in the window's popup overlay, which the zoom moves over the page area: opened from
+// the window's own content they would be placed as if the overlay still covered the window.
+QQuickItem *popupParent(QQuickWindow *window) {
+  for (auto *item : window->contentItem()->findChildren<QQuickItem *>())
+    if (item->inherits("QQuickOverlay"))
+      return item;
+  return window->contentItem();
+}
+
 QObject *createView(QQuickItem *host, const QString &file, QVariantMap properties) {
   QQmlEngine *engine = qmlEngine(host);
   if (!engine)
     return nullptr;
   QQmlComponent component(engine, nav::screenUrl(QString(file).chopped(4))); // "X.qml" -> type X
   QQuickItem *window = host->window()->contentItem();
-  properties.insert(QStringLiteral("parent"), QVariant::fromValue(window));
+  properties.insert(QStringLiteral("parent"), QVariant::fromValue(popupParent(host->window())));
   QObject *view = component.createWithInitialProperties(properties);
   if (!view) {
     qWarning().noquote() << component.errorString();

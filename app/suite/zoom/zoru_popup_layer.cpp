@@ -1,5 +1,7 @@
 #include "zoru_popup_layer.h"
 
+#include "theme.h"
+
 #include <QQuickWindow>
 
 ZoruPopupLayer::ZoruPopupLayer(QQuickItem *parent) : QQuickItem(parent) {}
@@ -35,6 +37,16 @@ void ZoruPopupLayer::fit() {
   overlay_->setPosition(QPointF(0, 0));
   overlay_->setSize(size());
   fitting_ = false;
+  fitMargin();
+}
+
+// Popups are kept inside the window's height from the overlay's top, which here is the page
+// area's top: the banners' heights are taken off at the bottom so menus flip or move up instead
+// of opening under the bottom banner.
+void ZoruPopupLayer::fitMargin() {
+  if (!window())
+    return;
+  HudTheme::instance()->setPopupBottomMargin(qMax<qreal>(0, window()->height() - height()));
 }
 
 // Without the layer the overlay covers the window again, where the toolkit put it.
@@ -44,6 +56,7 @@ void ZoruPopupLayer::giveBack() {
   links_.clear();
   if (!overlay_)
     return;
+  HudTheme::instance()->setPopupBottomMargin(0);
   if (home_) {
     overlay_->setParentItem(home_);
     overlay_->setPosition(QPointF(0, 0));
@@ -51,4 +64,12 @@ void ZoruPopupLayer::giveBack() {
   }
   overlay_.clear();
   home_.clear();
+}
+
+void ZoruPopupLayer::itemChange(ItemChange change, const ItemChangeData &value) {
+  QQuickItem::itemChange(change, value);
+  if (change != ItemSceneChange || !value.window)
+    return;
+  connect(value.window, &QWindow::heightChanged, this, &ZoruPopupLayer::fitMargin, Qt::UniqueConnection);
+  fitMargin();
 }

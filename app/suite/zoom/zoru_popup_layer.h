@@ -24,9 +24,11 @@ signals:
 
 protected:
   void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
   void fit();
+  void fitMargin();
   void giveBack();
 
   QPointer<QQuickItem> overlay_;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // Fills a video's area when it cannot play here: a button that opens `url` outside.

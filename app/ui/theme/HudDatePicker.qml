@@ -71,6 +71,7 @@ HudDialog {
                 flat: true
                 font: Theme.titleMedium
                 Material.foreground: Theme.onSurface
+                popup.bottomMargin: 12 + Theme.popupBottomMargin
             }
             Item { Layout.fillWidth: true }
             HudIconButton {

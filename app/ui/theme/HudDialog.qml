@@ -14,6 +14,8 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     Material.background: Theme.surface
     Material.accent: Theme.primary
+    // The toolkit's dark scrim is a light wash; both themes darken what lies behind.
+    Overlay.modal: Rectangle { color: "#80000000" }
 
     header: Text {
         visible: dialog.title !== ""

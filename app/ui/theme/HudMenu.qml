@@ -10,6 +10,18 @@ Menu {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.foreground: Theme.onSurface
     Material.background: Theme.surface
+    // Kept above the banners under the page area: the menu flips or moves up instead.
+    bottomMargin: Theme.popupBottomMargin
+    // As wide as the widest entry, so entries such as "Unfollow: <name>" are not cut short.
+    width: {
+        let widest = 200
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i)
+            if (entry)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        return Math.min(widest + leftPadding + rightPadding, 360)
+    }
     background: Rectangle {
         implicitWidth: 200
         implicitHeight: 40

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // Soft glow shadows around the box it fills (anchor it to the glowing item and put it
@@ -13,14 +12,13 @@ Item {
 
     Repeater {
         model: glow.shadows
-        RectangularGlow {
+        HudBoxGlow {
             required property var modelData
             anchors.fill: parent
             anchors.margins: -modelData.spread
-            glowRadius: modelData.blur
-            spread: 0
+            blur: modelData.blur
             color: modelData.color
-            cornerRadius: glow.radius + modelData.blur
+            cornerRadius: Math.max(0, glow.radius + modelData.spread)
         }
     }
 }

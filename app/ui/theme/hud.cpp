@@ -3,9 +3,15 @@
 #include "theme.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGVertexColorMaterial>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,13 +22,28 @@ QList<qreal> gridLines(qreal extent) {
   return lines;
 }
 
-void paintGlow(QPainter &painter, const HudGlow &glow) {
-  QRadialGradient gradient(glow.centre, glow.radius);
-  gradient.setColorAt(0, glow.color);
-  gradient.setColorAt(1, hudAlpha(glow.color, 0));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(gradient);
-  painter.drawEllipse(glow.centre, glow.radius, glow.radius);
+constexpr int glowSegments = 64;
+
+void addTriangle(QList<HudVertex> &out, HudVertex a, HudVertex b, HudVertex c) { out << a << b << c; }
+
+void addRect(QList<HudVertex> &out, const QRectF &r, const QColor &top, const QColor &bottom) {
+  const HudVertex tl{float(r.left()), float(r.top()), top}, tr{float(r.right()), float(r.top()), top};
+  const HudVertex bl{float(r.left()), float(r.bottom()), bottom}, br{float(r.right()), float(r.bottom()), bottom};
+  addTriangle(out, tl, tr, bl);
+  addTriangle(out, tr, br, bl);
+}
+
+// A disc fading linearly from its colour in the middle to nothing at the rim.
+void addGlow(QList<HudVertex> &out, const HudGlow &glow) {
+  const HudVertex centre{float(glow.centre.x()), float(glow.centre.y()), glow.color};
+  const QColor rim = hudAlpha(glow.color, 0);
+  auto rimAt = [&](int i) {
+    const qreal angle = 2 * M_PI * i / glowSegments;
+    return HudVertex{float(glow.centre.x() + glow.radius * std::cos(angle)),
+                     float(glow.centre.y() + glow.radius * std::sin(angle)), rim};
+  };
+  for (int i = 0; i < glowSegments; ++i)
+    addTriangle(out, centre, rimAt(i), rimAt(i + 1));
 }
 
 } // namespace
@@ -48,8 +69,14 @@ void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgrou
   fill.setColorAt(1, layout.bottom);
   painter.fillRect(area, fill);
   painter.setRenderHint(QPainter::Antialiasing);
-  for (const auto &glow : layout.glows)
-    paintGlow(painter, glow);
+  for (const auto &glow : layout.glows) {
+    QRadialGradient gradient(glow.centre, glow.radius);
+    gradient.setColorAt(0, glow.color);
+    gradient.setColorAt(1, hudAlpha(glow.color, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(glow.centre, glow.radius, glow.radius);
+  }
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (qreal x : layout.columns)
     painter.fillRect(QRectF(x, 0, 1, size.height()), layout.gridColor);
@@ -57,15 +84,74 @@ void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgrou
     painter.fillRect(QRectF(0, y, size.width(), 1), layout.gridColor);
 }
 
-HudPainter::HudPainter(QQuickItem *parent) : QQuickPaintedItem(parent) {
-  const HudColors dark = buildHudTheme(true);
-  colors_ = {dark.primary, dark.secondary, dark.pageBackground, true};
-  setOpaquePainting(true);
+QList<HudVertex> hudBackgroundTriangles(const QSizeF &size, const HudBackgroundLayout &layout) {
+  QList<HudVertex> out;
+  addRect(out, QRectF(QPointF(0, 0), size), layout.top, layout.bottom);
+  for (const auto &glow : layout.glows)
+    addGlow(out, glow);
+  for (qreal x : layout.columns)
+    addRect(out, QRectF(x, 0, 1, size.height()), layout.gridColor, layout.gridColor);
+  for (qreal y : layout.rows)
+    addRect(out, QRectF(0, y, size.width(), 1), layout.gridColor, layout.gridColor);
+  return out;
 }
 
-void HudPainter::paint(QPainter *painter) {
-  const QSizeF area = size();
-  paintHudBackground(*painter, area, hudBackgroundLayout(area, colors_));
+HudPainter::HudPainter(QQuickItem *parent) : QQuickItem(parent) {
+  const HudColors dark = buildHudTheme(true);
+  colors_ = {dark.primary, dark.secondary, dark.pageBackground, true};
+  setFlag(ItemHasContents);
+}
+
+void HudPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size())
+    update();
+}
+
+QSGNode *HudPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
+  if (size().isEmpty()) {
+    delete old;
+    return nullptr;
+  }
+  const HudBackgroundLayout layout = hudBackgroundLayout(size(), colors_);
+  if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+    return pictureNode(static_cast<QSGImageNode *>(old), layout);
+  return trianglesNode(static_cast<QSGGeometryNode *>(old), layout);
+}
+
+QSGNode *HudPainter::trianglesNode(QSGGeometryNode *node, const HudBackgroundLayout &layout) {
+  if (!node) {
+    node = new QSGGeometryNode;
+    node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0));
+    node->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+    node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+  }
+  const QList<HudVertex> triangles = hudBackgroundTriangles(size(), layout);
+  QSGGeometry *geometry = node->geometry();
+  geometry->allocate(int(triangles.size()));
+  QSGGeometry::ColoredPoint2D *points = geometry->vertexDataAsColoredPoint2D();
+  for (const HudVertex &v : triangles) {
+    const QRgb c = qPremultiply(v.color.rgba());
+    (points++)->set(v.x, v.y, uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c)), uchar(qAlpha(c)));
+  }
+  node->markDirty(QSGNode::DirtyGeometry);
+  return node;
+}
+
+// The software renderer draws no coloured geometry: there the background is a painted picture.
+QSGNode *HudPainter::pictureNode(QSGImageNode *node, const HudBackgroundLayout &layout) {
+  if (!node) {
+    node = window()->createImageNode();
+    node->setOwnsTexture(true);
+  }
+  QImage picture(size().toSize(), QImage::Format_RGB32);
+  QPainter painter(&picture);
+  paintHudBackground(painter, size(), layout);
+  painter.end();
+  node->setTexture(window()->createTextureFromImage(picture));
+  node->setRect(boundingRect());
+  return node;
 }
 
 void HudPainter::setColors(const HudBackgroundColors &colors) {

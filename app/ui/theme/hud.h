@@ -9,6 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
+class QSGGeometryNode;
+class QSGImageNode;
 
 // A soft disc: `color` at its own opacity in the middle, fading to nothing at the rim.
 struct HudGlow {
@@ -36,9 +38,20 @@ inline constexpr qreal hudGridStep = 36;
 HudBackgroundLayout hudBackgroundLayout(const QSizeF &size, const HudBackgroundColors &colors);
 void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgroundLayout &layout);
 
-// Paints the page background behind its children. QML wraps it as HudBackground,
-// which binds the four colours to the theme.
-class HudPainter : public QQuickPaintedItem {
+// One corner of a coloured triangle; the colour is not premultiplied.
+struct HudVertex {
+  float x, y;
+  QColor color;
+};
+
+// The background as a list of triangles, three vertices each, drawn in order: the gradient, the
+// glows (fans whose rims fade to nothing) and the grid lines.
+QList<HudVertex> hudBackgroundTriangles(const QSizeF &size, const HudBackgroundLayout &layout);
+
+// Draws the page background behind its children. QML wraps it as HudBackground, which binds
+// the four colours to the theme. It is coloured geometry rather than a painted picture, so a
+// window-sized background costs no image memory and no texture upload.
+class HudPainter : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor primary READ primary WRITE setPrimary NOTIFY colorsChanged)
@@ -48,7 +61,6 @@ class HudPainter : public QQuickPaintedItem {
 
 public:
   explicit HudPainter(QQuickItem *parent = nullptr);
-  void paint(QPainter *painter) override;
 
   QColor primary() const { return colors_.primary; }
   QColor secondary() const { return colors_.secondary; }
@@ -62,7 +74,13 @@ public:
 signals:
   void colorsChanged();
 
+protected:
+  QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+  void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
+  QSGNode *trianglesNode(QSGGeometryNode *node, const HudBackgroundLayout &layout);
+  QSGNode *pictureNode(QSGImageNode *node, const HudBackgroundLayout &layout);
   // Repaints only when one of the four actually changed.
   void setColors(const HudBackgroundColors &colors);
   template <typename T> void setField(T HudBackgroundColors::*field, const T &value) {

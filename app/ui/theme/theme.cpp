@@ -248,6 +248,13 @@ void HudTheme::setDark(bool dark) {
   animation_.start();
 }
 
+void HudTheme::setPopupBottomMargin(qreal margin) {
+  if (qFuzzyCompare(margin + 1, popupBottomMargin_ + 1))
+    return;
+  popupBottomMargin_ = margin;
+  emit popupBottomMarginChanged();
+}
+
 void HudTheme::setColors(const HudColors &colors) {
   colors_ = colors;
   emit colorsChanged();

@@ -166,6 +166,9 @@ class HudTheme : public QObject {
   Q_PROPERTY(qreal menuRadius MEMBER menuRadius_ CONSTANT)
   Q_PROPERTY(qreal panelRadius MEMBER panelRadius_ CONSTANT)
   Q_PROPERTY(int animationMs MEMBER animationMs_ CONSTANT)
+  // How far the popups' room ends above the window's bottom edge: the toolkit fits popups to the
+  // window, while the page area they live in may end higher (banners below it).
+  Q_PROPERTY(qreal popupBottomMargin READ popupBottomMargin NOTIFY popupBottomMarginChanged)
 
 public:
   static HudTheme *instance();
@@ -173,6 +176,8 @@ public:
 
   bool dark() const { return dark_; }
   void setDark(bool dark);
+  qreal popupBottomMargin() const { return popupBottomMargin_; }
+  void setPopupBottomMargin(qreal margin);
   const HudColors &colors() const { return colors_; }
 
   // Glow shadows as {color, blur, spread} objects for QML.
@@ -256,6 +261,7 @@ public:
 signals:
   void darkChanged();
   void colorsChanged();
+  void popupBottomMarginChanged();
 
 private:
   explicit HudTheme(QObject *parent = nullptr);
@@ -269,5 +275,6 @@ private:
   qreal cardRadius_ = 16, fieldRadius_ = 12, fieldPadding_ = 12, fieldFocusBorder_ = 1.6;
   qreal buttonRadius_ = 12, buttonPaddingH_ = 18, buttonPaddingV_ = 14, fabRadius_ = 16, chipRadius_ = 20;
   qreal dialogRadius_ = 18, sheetRadius_ = 22, snackRadius_ = 12, menuRadius_ = 12, panelRadius_ = 16;
+  qreal popupBottomMargin_ = 0;
   int animationMs_ = 200;
 };

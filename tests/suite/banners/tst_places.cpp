@@ -3,6 +3,7 @@
 // addresses, and the host's strips, pop-up and close buttons on screen, outside the zoom.
 #include "channels.h"
 #include "settings_store.h"
+#include "theme.h"
 #include "zoru_places.h"
 #include "zoru_zoom.h"
 
@@ -280,6 +281,71 @@ private slots:
     QTRY_VERIFY(shownTexts(root).contains("Second"));
     QVERIFY(clickItem(shownItem(root, "zoru-place-close-p2")));
     QTRY_VERIFY(!shownItem(root, "zoru-places-popup"));
+  }
+
+  // The server is asked after the window's first frame, or half a second later at most.
+  void askedAfterTheFirstFrame() {
+    serveItems({item("t", "top")});
+    QQuickWindow hidden;
+    places->start(&hidden);
+    QTest::qWait(150);
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/api/v1/apps/placements").size(), 1, 2000);
+
+    places->resetForTests();
+    server->clearRequests();
+    view.reset(newModuleView(400, 300));
+    QTest::qWait(50); // the view's first frame is behind it
+    places->start(view.get());
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 0);
+    view->update();
+    QVERIFY(server->waitForRequests(1, 400));
+    QTest::qWait(700); // the late fallback asks nothing more
+    QCOMPARE(server->requestsTo("/api/v1/apps/placements").size(), 1);
+  }
+
+  // Menus and sheets fit the page area between the banners, not the whole window.
+  void popupsStayInsideThePageArea() {
+    serveItems({item("t", "top", {{"title", "Top"}}), item("b", "bottom", {{"title", "Bottom"}})});
+    view.reset(newModuleView(800, 600));
+    QQuickItem *root = loadQmlItem(view.get(), R"(import QtQuick.Controls
+      ZoruPageWrapper {
+        anchors.fill: parent
+        Item {
+          objectName: "page"
+          anchors.fill: parent
+          HudMenu {
+            objectName: "menu"
+            MenuItem { text: "1" } MenuItem { text: "2" } MenuItem { text: "3" } MenuItem { text: "4" }
+          }
+          HudSheet {
+            objectName: "sheet"
+            Rectangle { implicitWidth: 100; implicitHeight: 120 }
+          }
+        }
+      })");
+    QVERIFY(root);
+    QTRY_VERIFY(shownItem(root, "zoru-places-bottom"));
+    QQuickItem *page = shownItem(root, "page");
+    QTRY_VERIFY(page->height() < 600 - shownItem(root, "zoru-places-bottom")->height() + 1);
+
+    QObject *menu = root->findChild<QObject *>("menu");
+    menu->setProperty("x", 10);
+    menu->setProperty("y", page->height() - 20);
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto *menuBox = menu->property("background").value<QQuickItem *>();
+    QVERIFY(menuBox->mapToScene(QPointF(0, menuBox->height())).y() <= page->mapToScene(QPointF(0, page->height())).y() + 0.5);
+
+    QMetaObject::invokeMethod(menu, "close");
+    QObject *sheet = root->findChild<QObject *>("sheet");
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    qreal hidden = HudTheme::instance()->popupBottomMargin();
+    QVERIFY(hidden > 0);
+    // The drawn part of the sheet ends where the page ends.
+    auto *drawn = sheet->property("background").value<QQuickItem *>();
+    QCOMPARE(drawn->mapToScene(QPointF(0, drawn->height() - hidden)).y(), page->mapToScene(QPointF(0, page->height())).y());
   }
 };
 

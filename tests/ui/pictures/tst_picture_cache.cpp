@@ -1,11 +1,14 @@
-// Pictures are fetched once per run: a picture shown again (another card, another size, after
-// scrolling away) comes from memory, and only whole 200 picture replies are kept.
+// Pictures are fetched once: a picture shown again (another card, another size, after scrolling
+// away, after a restart) comes from the cache folder, and only whole 200 picture replies are kept.
 #include "picture_cache.h"
 #include "pictures.h"
 #include "qml_warnings.h"
 #include "test_server.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QNetworkDiskCache>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -27,12 +30,13 @@ QNetworkCacheMetaData metaFor(const QString &url) {
 class TestPictureCache : public QObject {
   Q_OBJECT
 
+  QTemporaryDir cacheHome;
   TestServer server;
-  QQmlEngine engine;
+  std::unique_ptr<QQmlEngine> engine;
 
   // Loads the picture in a fresh Image (Qt's own pixmap cache off) and gives its status.
   int show(const QString &path, int width = 16) {
-    QQmlComponent component(&engine);
+    QQmlComponent component(engine.get());
     component.setData(QStringLiteral("import QtQuick\nImage { cache: false; asynchronous: true; "
                                      "sourceSize.width: %1; source: \"%2\" }")
                           .arg(width)
@@ -50,7 +54,11 @@ class TestPictureCache : public QObject {
 
 private slots:
   void initTestCase() {
-    picture_cache::install(&engine);
+    QVERIFY(cacheHome.isValid());
+    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+    QVERIFY(picture_cache::folder().startsWith(cacheHome.path()));
+    engine = std::make_unique<QQmlEngine>();
+    picture_cache::install(engine.get());
     CannedReply picture = CannedReply::raw(pictureBytes(), 200, "image/png");
     server.reply("GET", "/media/a.png", picture);
     server.reply("GET", "/media/missing.png", CannedReply::raw("not found", 404, "text/plain"));
@@ -62,7 +70,10 @@ private slots:
 
   void init() {
     failOnAnyWarning();
-    PictureStore::instance().clear();
+    // A fresh folder, and fresh accesses that have not seen the old one.
+    engine = std::make_unique<QQmlEngine>();
+    picture_cache::install(engine.get());
+    QDir(picture_cache::folder()).removeRecursively();
     server.clearRequests();
   }
 
@@ -95,19 +106,44 @@ private slots:
     QCOMPARE(server.requestsTo("/media/a.png").size(), 1);
   }
 
-  void pastTheLimitTheLeastRecentlyUsedGoes() {
-    PictureStore store;
-    store.setLimit(25);
-    store.put({metaFor("http://h/a"), QByteArray(10, 'a')});
-    store.put({metaFor("http://h/b"), QByteArray(10, 'b')});
-    QVERIFY(store.find(QUrl("http://h/a"))); // a is now the newer use
-    store.put({metaFor("http://h/c"), QByteArray(10, 'c')});
-    QVERIFY(store.find(QUrl("http://h/a")));
-    QVERIFY(!store.find(QUrl("http://h/b")));
-    QVERIFY(store.find(QUrl("http://h/c")));
-    QCOMPARE(store.size(), 20);
-    store.put({metaFor("http://h/c"), QByteArray(4, 'c')}); // the same address again replaces it
-    QCOMPARE(store.size(), 14);
+  // A restart (a new engine, its own accesses) finds the pictures of the last run.
+  void keptAcrossARestart() {
+    QCOMPARE(show("/media/a.png"), 1);
+    engine = std::make_unique<QQmlEngine>();
+    picture_cache::install(engine.get());
+    QCOMPARE(show("/media/a.png"), 1);
+    QCOMPARE(server.requestsTo("/media/a.png").size(), 1);
+  }
+
+  void theFolderIsBounded() {
+    std::unique_ptr<QAbstractNetworkCache> cache(picture_cache::makeCache(nullptr));
+    auto *disk = qobject_cast<QNetworkDiskCache *>(cache.get());
+    QVERIFY(disk);
+    QCOMPARE(disk->maximumCacheSize(), picture_cache::diskLimit);
+    QCOMPARE(QDir(disk->cacheDirectory()), QDir(picture_cache::folder()));
+  }
+
+  void onlyWholePictureRepliesAreWorthKeeping_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("storable");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("picture") << 200 << QByteArray("image/webp") << true << true;
+    QTest::newRow("capital type") << 200 << QByteArray(" Image/PNG") << true << true;
+    QTest::newRow("partial") << 206 << QByteArray("image/png") << true << false;
+    QTest::newRow("not a picture") << 200 << QByteArray("text/html") << true << false;
+    QTest::newRow("not to be stored") << 200 << QByteArray("image/png") << false << false;
+  }
+  void onlyWholePictureRepliesAreWorthKeeping() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, type);
+    QFETCH(bool, storable);
+    QFETCH(bool, kept);
+    QNetworkCacheMetaData meta = metaFor("http://h/p");
+    meta.setSaveToDisk(storable);
+    meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, status}});
+    meta.setRawHeaders({{QByteArray("Content-Type"), type}});
+    QCOMPARE(picture_cache::worthKeeping(meta), kept);
   }
 };
 

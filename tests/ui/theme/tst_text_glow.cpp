@@ -1,3 +1,4 @@
+#include "box_glow.h"
 #include "text_glow.h"
 
 #include <QImage>
@@ -46,6 +47,34 @@ private slots:
     const QImage before = image;
     text_glow::blur(image, 0);
     QCOMPARE(image, before);
+  }
+
+  // A box glow's picture: small boxes are drawn whole, big ones only up to where their edges
+  // run straight (the middle row and column are then stretched).
+  void boxGlowPictureSize_data() {
+    QTest::addColumn<QSizeF>("item");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("big") << QSizeF(400, 300) << QSize(2 * 16 + 2 * 18 + 1, 2 * 16 + 2 * 18 + 1);
+    QTest::newRow("small") << QSizeF(40, 30.2) << QSize(40, 31);
+    QTest::newRow("wide and low") << QSizeF(400, 20) << QSize(69, 20);
+  }
+  void boxGlowPictureSize() {
+    QFETCH(QSizeF, item);
+    QFETCH(QSize, box);
+    QCOMPARE(box_glow::pictureBox(item, 18, 16), box);
+  }
+
+  void boxGlowFadesOutwardsAndItsMiddleIsAStraightEdge() {
+    const QSize box = box_glow::pictureBox(QSizeF(400, 300), 18, 16);
+    const QImage picture = box_glow::picture(QColor(0, 255, 0, 120), 18, 16, box);
+    QCOMPARE(picture.size(), box + QSize(36, 36));
+    const int mid = picture.width() / 2;
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);                              // the far corner
+    QVERIFY(qAlpha(picture.pixel(mid, 2)) < qAlpha(picture.pixel(mid, 18))); // fading outwards
+    QVERIFY(qAlpha(picture.pixel(mid, mid)) >= 110);                       // full inside
+    // Along the middle row the edge is straight: the column beside the middle is the same.
+    for (int y = 0; y < picture.height(); ++y)
+      QCOMPARE(qAlpha(picture.pixel(mid + 1, y)), qAlpha(picture.pixel(mid, y)));
   }
 };
 

@@ -246,16 +246,33 @@ private slots:
     QVERIFY(qFuzzyCompare(layout.glows[0].radius, 275.0));
   }
 
-  void paintedGridLinesAreBrighterThanTheirNeighbours() {
+  void backgroundTrianglesFollowTheLayout() {
     const HudColors theme = buildHudTheme(true);
-    const QSizeF size(720, 1280);
-    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    paintHudBackground(painter, size, hudBackgroundLayout(size, {theme.primary, theme.secondary, theme.pageBackground, true}));
-    painter.end();
-    QVERIFY(qGray(image.pixel(36, 700)) > qGray(image.pixel(50, 700)));
-    QVERIFY(qGray(image.pixel(50, 720)) > qGray(image.pixel(50, 730)));
-    QVERIFY(qGray(image.pixel(53, 30)) > qGray(image.pixel(700, 30))); // the first glow's centre
+    const QSizeF size(500, 300);
+    const auto layout = hudBackgroundLayout(size, {theme.primary, theme.secondary, theme.pageBackground, true});
+    const QList<HudVertex> triangles = hudBackgroundTriangles(size, layout);
+    const qsizetype lines = layout.columns.size() + layout.rows.size();
+    QCOMPARE(triangles.size(), 6 + 2 * 64 * 3 + lines * 6);
+    QCOMPARE(triangles.first().color, layout.top);
+    QCOMPARE(triangles[2].color, layout.bottom);
+    QCOMPARE(triangles[6].color, layout.glows[0].color); // each fan starts at its centre
+    QCOMPARE(triangles[7].color.alpha(), 0);             // and fades to nothing at the rim
+    QCOMPARE(triangles.last().color, layout.gridColor);
+  }
+
+  // Drawn for real: the lines are brighter than what lies between them, and the first glow
+  // lights the top-left corner.
+  void drawnGridLinesAreBrighterThanTheirNeighbours() {
+    QQuickView view;
+    HudPainter background(view.contentItem());
+    background.setSize(QSizeF(500, 400));
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grabWindow();
+    QVERIFY(qGray(image.pixel(36, 200)) > qGray(image.pixel(50, 200)));
+    QVERIFY(qGray(image.pixel(50, 216)) > qGray(image.pixel(50, 226)));
+    QVERIFY(qGray(image.pixel(40, 20)) > qGray(image.pixel(480, 20)));
   }
 
   void painterRepaintsOnlyOnChange() {
