@@ -2,7 +2,9 @@
 // on 127.0.0.1 for running the program by hand (PELORA_SERVER=http://127.0.0.1:N).
 #include "dev_content.h"
 #include "dev_feed_pages.h"
+#include "dev_people.h"
 #include "dev_pictures.h"
+#include "dev_posts.h"
 #include "dev_sign_in.h"
 #include "dev_state.h"
 #include "dev_update_offer.h"
@@ -49,8 +51,13 @@ int main(int argc, char **argv) {
   state.install(server);
   dev_pictures::serve(server, fixtureFiles);
   dev_content::serve(server);
-  const auto patch = [&state](nlohmann::json page) { return state.patchPage(std::move(page)); };
+  DevPosts posts(fixtureFiles); // new posts, edits and stories, kept for the run
+  posts.install(server);
+  const auto patch = [&state, &posts](nlohmann::json page) {
+    return posts.adjustFeed(state.patchPage(std::move(page)));
+  };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
+  dev_people::serve(server, fixtureFiles);
   dev_update_offer::serve(server);
   DevSignIn signIn;
   signIn.install(server);

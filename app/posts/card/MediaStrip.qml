@@ -34,7 +34,8 @@ Item {
         objectName: "mediaPager"
         anchors.fill: parent
         visible: !root.single
-        model: root.single ? 0 : root.items
+        // Filled once it has a width: a pager laid out at width 0 settles on its last page.
+        model: root.single || width <= 0 ? 0 : root.items
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange

@@ -36,7 +36,7 @@ void report(QObject *context, const QString &owner, qint64 postId) {
 }
 // The compose page shares the post: true when a post was made.
 QCoro::Task<bool> compose(QObject *context, const PostRef &post) {
-  const QVariantMap properties{{QStringLiteral("share"), postVariant(post)},
+  const QVariantMap properties{{QStringLiteral("sharePost"), postVariant(post)},
                                {QStringLiteral("initialText"), QString()},
                                {QStringLiteral("initialFiles"), QVariantList()}};
   const QVariant result =

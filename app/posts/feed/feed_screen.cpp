@@ -115,7 +115,9 @@ void FeedScreenState::compose() { runCompose(); }
 
 QCoro::Task<> FeedScreenState::runCompose() {
   QPointer<FeedScreenState> self(this);
-  const QVariant posted = co_await nav::openScreen(this, QStringLiteral("ComposeScreen"), QStringLiteral("Post"), {});
+  // An empty page: no text, no files.
+  const QVariantMap empty{{QStringLiteral("initialText"), QString()}, {QStringLiteral("initialFiles"), QVariantList()}};
+  const QVariant posted = co_await nav::openScreen(this, QStringLiteral("ComposeScreen"), QStringLiteral("Post"), empty);
   if (!self || posted.typeId() != QMetaType::Bool || !posted.toBool())
     co_return;
   nav::toast(this, QStringLiteral("Posted."));

@@ -214,11 +214,11 @@ Page {
                 currentIndex: shellState.tab
 
                 FeedScreen { id: feedPage }
-                PlainTabPage { id: friendsPage; title: "Friends" }
+                FriendsScreen { id: friendsPage }
                 PlainTabPage { id: groupsPage; title: "Groups" }
                 NotificationsScreen { id: noticesPage }
                 // The signed-in user's own profile, embedded.
-                PlainTabPage { id: mePage; title: "Me" }
+                ProfileScreen { id: mePage; embedded: true; username: session.username }
             }
 
             HudFab {

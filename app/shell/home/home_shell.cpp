@@ -279,7 +279,7 @@ void HomeShellState::shareLink(const QVariantMap &params) {
   const QString text = paramText(params, "text").trimmed();
   if (!card && text.isEmpty())
     return;
-  QVariantMap properties{{QStringLiteral("text"), text}};
+  QVariantMap properties{{QStringLiteral("initialText"), text}, {QStringLiteral("initialFiles"), QVariantList()}};
   if (card)
     properties.insert(QStringLiteral("card"), QVariant::fromValue(*card));
   composeAndReload(properties);

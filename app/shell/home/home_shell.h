@@ -90,7 +90,10 @@ public:
   Q_INVOKABLE void openSearch();
   Q_INVOKABLE void openSaved();
   Q_INVOKABLE void openMemories();
-  Q_INVOKABLE void compose() { composeAndReload({}); }
+  // An empty compose screen: no text, no files.
+  Q_INVOKABLE void compose() {
+    composeAndReload({{QStringLiteral("initialText"), QString()}, {QStringLiteral("initialFiles"), QVariantList()}});
+  }
   // Opens the compose screen with `properties`; after a post: "Posted." and the feed and the own profile reload.
   QCoro::Task<> composeAndReload(QVariantMap properties);
 

@@ -7,7 +7,9 @@ Item {
     property string icon
     property string text
 
-    implicitWidth: column.implicitWidth
+    // From the text's own width, not the column's: the column follows the item's width, so a
+    // layout sizing the item by it would go round in a loop.
+    implicitWidth: Math.max(40, message.implicitWidth + 32)
     implicitHeight: column.implicitHeight + 56
 
     Column {
@@ -44,6 +46,7 @@ Item {
             }
         }
         Text {
+            id: message
             width: Math.min(implicitWidth, empty.width > 0 ? empty.width - 32 : implicitWidth)
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.text

@@ -12,6 +12,7 @@ Button {
     readonly property bool filled: kind === "filled"
     property color fill: Theme.primary
     property color ink: filled ? Theme.onPrimary : Theme.primary
+    property color iconInk: ink
 
     topInset: 0
     bottomInset: 0
@@ -34,7 +35,7 @@ Button {
                 visible: control.iconName !== ""
                 name: control.iconName
                 size: 18
-                color: control.ink
+                color: control.iconInk
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {

@@ -931,7 +931,9 @@ private slots:
     QVERIFY(card);
     click(shownItem(card, "shareButton"));
     QVERIFY(closePushed("ComposeScreen", result));
-    QCOMPARE(postFromVariant(pushes.last().properties.value("share")), post);
+    QCOMPARE(postFromVariant(pushes.last().properties.value("sharePost")), post);
+    QCOMPARE(pushes.last().properties.value("initialText").toString(), QString());
+    QVERIFY(pushes.last().properties.value("initialFiles").toList().isEmpty());
     QTRY_COMPARE(post->shares, shares);
     QCOMPARE(toasts, result.toBool() ? QStringList{"Posted."} : QStringList{});
     if (result.toBool())

@@ -702,10 +702,8 @@ private slots:
     openLoaded();
     QTRY_VERIFY(row(2));
     QVERIFY(clickItem(inRow(2, "commentAvatar")));
-    QTRY_COMPARE(stack()->property("currentItem").value<QQuickItem *>()->property("screen").toString(),
-                 QString("ProfileScreen"));
-    QCOMPARE(stack()->property("currentItem").value<QQuickItem *>()->property("properties").toMap()["username"],
-             QVariant("priya"));
+    QTRY_COMPARE(stack()->property("currentItem").value<QQuickItem *>()->objectName(), QString("profileScreen"));
+    QCOMPARE(stack()->property("currentItem").value<QQuickItem *>()->property("username"), QVariant("priya"));
   }
 
   void cardCommentFocusesField() {

@@ -137,6 +137,10 @@ private slots:
     server->replyJson("GET", "/api/v1/pelora/feed", {{"items", nlohmann::json::array()}});
     // The Notifications tab is the real screen: no notices.
     server->replyJson("GET", "/api/v1/pelora/notifications", {{"items", nlohmann::json::array()}});
+    // The Friends and Me tabs are the real screens: empty lists, and asha's own profile.
+    server->replyJson("GET", "/api/v1/pelora/friends", nlohmann::json::object());
+    server->replyJson("GET", "/api/v1/pelora/u/asha",
+                      {{"person", {{"username", "asha"}, {"name", "Asha Verma"}}}, {"state", "me"}});
     QCoro::waitFor(session->init());
     QCoro::waitFor(session->login("asha", "pw"));
     QVERIFY(session->signedIn());
@@ -417,7 +421,7 @@ private slots:
     QTest::newRow("ads") << "ads" << QVariantMap{{"boost", " pelora::9 "}} << "AdsScreen"
                          << QVariantMap{{"boost", "pelora::9"}};
     QTest::newRow("share, text only") << "share" << QVariantMap{{"text", " hello "}} << "ComposeScreen"
-                                      << QVariantMap{{"text", "hello"}};
+                                      << QVariantMap{{"initialText", "hello"}};
     QTest::newRow("share, nothing") << "share" << QVariantMap{{"url", " "}, {"text", " "}} << "" << QVariantMap{};
     QTest::newRow("unknown") << "dance" << QVariantMap{{"id", "1"}} << "" << QVariantMap{};
   }
