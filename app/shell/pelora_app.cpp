@@ -4,6 +4,7 @@
 #include "pelora_service.h"
 #include "zoru_legal_report.h"
 #include "zoru_legal_rules.h"
+#include "zoru_link.h"
 #include "nav.h"
 #include "picture_cache.h"
 #include "pelora_state.h"
@@ -37,6 +38,12 @@ void PeloraApp::prepareEngine(QQmlEngine *engine, Session *session, PeloraState 
 void PeloraApp::wireFeatures() {
   nav::setRulesCheck({.applies = [](const std::exception_ptr &error) { return isRulesError(error); },
                       .ensure = &ensureRules});
+  nav::setSuiteAppOpener([](QString app, QString action, QVariantMap params) -> QCoro::Task<bool> {
+    LinkParams query;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+      query.emplace_back(it.key(), it.value().toString());
+    co_return co_await openZoruAppById(app, action, query);
+  });
 }
 
 bool PeloraApp::start() {

@@ -38,6 +38,7 @@ inline void prepareScreenRun(const QTemporaryDir &dir) {
 inline void prepareGalleryRun() {
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+  useColourEmoji(); // as the program does, so emoji look as they will
   HudTheme::instance()->setDark(!QCoreApplication::arguments().contains(QStringLiteral("light")));
 }
 
@@ -89,6 +90,7 @@ struct ScreenFixture {
     pelora = std::make_unique<PeloraState>(service.get());
     Nav::instance()->setShared(session.get(), service.get());
     toasts.clear();
+    QObject::disconnect(toastLink); // a second start must not record every toast twice
     toastLink = QObject::connect(Nav::instance(), &Nav::toastRequested, [this](const QString &text) { toasts << text; });
   }
 

@@ -10,6 +10,7 @@
 #include "dev_posts.h"
 #include "dev_sign_in.h"
 #include "dev_state.h"
+#include "dev_update_offer.h"
 #include "test_server.h"
 
 #include <QCommandLineParser>
@@ -62,6 +63,7 @@ int main(int argc, char **argv) {
   };
   dev_pictures::servePaths(server, dev_feed::serve(server, fixtureFiles, options.value("feed-pages").toInt(), patch));
   dev_people::serve(server, fixtureFiles);
+  dev_update_offer::serve(server);
   DevSignIn signIn;
   signIn.install(server);
   DevAds ads;

@@ -111,7 +111,7 @@ Page {
             ToolTip.text: I18n.t("Saved")
             onClicked: shellState.openSaved()
         }
-        // The suite's apps button goes here.
+        ZoruAppsButton {}
         LanguageButton {
             wide: shellState.wide
         }

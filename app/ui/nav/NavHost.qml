@@ -21,6 +21,8 @@ Item {
     HudSnackBar {
         id: snackBar
         objectName: "snackBar"
+        property int actionRequest: 0
+        onActionTaken: Nav.snackActionTaken(actionRequest)
     }
 
     Component {
@@ -68,7 +70,12 @@ Item {
     Connections {
         target: Nav
         function onToastRequested(text) {
+            snackBar.actionRequest = 0
             snackBar.show(text)
+        }
+        function onSnackActionRequested(request, text, action, ms) {
+            snackBar.actionRequest = request
+            snackBar.showAction(text, action, ms)
         }
         function onConfirmRequested(request, message, action, danger) {
             const dialog = confirmDialog.createObject(host, {

@@ -95,6 +95,14 @@ void snack(QObject *context, const QString &text) {
     emit Nav::instance()->toastRequested(text);
 }
 
+void snackAction(QObject *context, const QString &text, const QString &action, std::chrono::milliseconds shown,
+                 std::function<void()> onAction) {
+  if (!isShown(context) || text.isEmpty())
+    return;
+  Nav *hub = Nav::instance();
+  emit hub->snackActionRequested(hub->addSnackAction(std::move(onAction)), text, action, int(shown.count()));
+}
+
 QCoro::Task<bool> confirm(QObject *context, QString message, QString action, bool danger) {
   Nav *hub = Nav::instance();
   if (!isShown(context) || !hub->hasHost())
@@ -251,6 +259,22 @@ void Nav::answer(int request, const QVariant &result) {
   open_.erase(open);
   promise->addResult(result);
   promise->finish();
+}
+
+int Nav::addSnackAction(std::function<void()> onAction) {
+  snackActions_.clear(); // one snack bar: a newer one replaces the action of the last
+  snackActions_[++lastRequest_] = std::move(onAction);
+  return lastRequest_;
+}
+
+void Nav::snackActionTaken(int request) {
+  const auto found = snackActions_.find(request);
+  if (found == snackActions_.end())
+    return;
+  const std::function<void()> onAction = std::move(found->second);
+  snackActions_.erase(found);
+  if (onAction)
+    onAction();
 }
 
 void Nav::pageShown(int request, QObject *page) {

@@ -36,6 +36,7 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -60,6 +61,11 @@ QCoro::Task<> showApiError(QObject *context, std::exception_ptr error);
 void toast(QObject *context, const QString &english);
 // The same for a text that is already translated (composed messages).
 void snack(QObject *context, const QString &text);
+
+// A snack bar with an action button, shown for `shown` while the context is shown; `onAction`
+// runs when the button is pressed. Both texts are already translated.
+void snackAction(QObject *context, const QString &text, const QString &action, std::chrono::milliseconds shown,
+                 std::function<void()> onAction);
 
 // The yes/no dialog: true only when the action button was pressed.
 QCoro::Task<bool> confirm(QObject *context, QString message, QString action, bool danger = false);
@@ -159,6 +165,8 @@ public:
 
   // The host's side: the answer of a dialog, and a page made for a push.
   Q_INVOKABLE void answer(int request, const QVariant &result);
+  Q_INVOKABLE void snackActionTaken(int request);
+  int addSnackAction(std::function<void()> onAction);
   Q_INVOKABLE void pageShown(int request, QObject *page);
 
   // The helpers' side: a request waits for the host's answer in `result`.
@@ -172,6 +180,7 @@ public:
 
 signals:
   void toastRequested(const QString &text);
+  void snackActionRequested(int request, const QString &text, const QString &action, int ms);
   void confirmRequested(int request, const QString &message, const QString &action, bool danger);
   void pushRequested(int request, const QUrl &page, const QVariantMap &properties, bool replace);
   void closeRequested(QObject *page);
@@ -184,4 +193,5 @@ private:
   int lastRequest_ = 0;
   std::map<int, std::shared_ptr<QPromise<QVariant>>> open_; // requests not answered yet
   std::map<QObject *, int> pages_;                  // pushed pages and their requests
+  std::map<int, std::function<void()>> snackActions_; // the shown snack bar's action
 };

@@ -3,11 +3,24 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pelora
 
-// A floating snack bar at the bottom of the window: show(text) shows it for four seconds.
+// A floating snack bar at the bottom of the window: show(text) shows it for four seconds;
+// showAction(text, action, ms) shows it with an action button for `ms`, and `actionTaken` fires
+// when the button is pressed.
 Popup {
     id: snack
+    property string actionText: ""
+    signal actionTaken()
+
     function show(message) {
+        showFor(message, "", 4000)
+    }
+    function showAction(message, action, ms) {
+        showFor(message, action, ms)
+    }
+    function showFor(message, action, ms) {
         label.text = message
+        actionText = action
+        timer.interval = ms
         open()
         timer.restart()
     }
@@ -21,7 +34,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     padding: 14
     leftPadding: 16
-    rightPadding: 16
+    rightPadding: actionText === "" ? 16 : actionButton.width + 24
 
     contentItem: Text {
         id: label
@@ -35,6 +48,22 @@ Popup {
         color: Theme.snackBackground
         border.width: 1
         border.color: Theme.snackBorder
+
+        Button {
+            id: actionButton
+            objectName: "snackAction"
+            visible: snack.actionText !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: snack.actionText
+            Material.foreground: Theme.accent
+            onClicked: {
+                snack.close()
+                snack.actionTaken()
+            }
+        }
     }
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }

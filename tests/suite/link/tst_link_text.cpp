@@ -184,8 +184,9 @@ private slots:
     QCOMPARE(text->property("text").toString(), QString("Connect"));
     i18n::setLang("ml");
     QCOMPARE(text->property("text").toString(), QString("ബന്ധിപ്പിക്കുക"));
+    // Outside the suite table: the catalogue's own translation.
     i18n::setLang("sa");
-    QCOMPARE(text->property("text").toString(), QString("Connect"));
+    QCOMPARE(text->property("text").toString(), i18n::translate("sa", "Connect"));
   }
 };
 

@@ -101,10 +101,6 @@ private slots:
     QVERIFY(writeNavHost(dir.filePath("Host.qml")));
     connect(Nav::instance(), &Nav::pushRequested, this,
             [this](int, const QUrl &page, const QVariantMap &properties) { lastPush = {page, properties}; });
-    nav::setSuiteAppOpener([this](QString app, QString action, QVariantMap params) -> QCoro::Task<bool> {
-      suiteOpens.append({app, action, params});
-      co_return suiteOpens_ok;
-    });
   }
 
   void init() {
@@ -117,6 +113,11 @@ private slots:
     QCoro::waitFor(session->init());
     QVERIFY(loadScreen(QUrl::fromLocalFile(dir.filePath("Host.qml")), 800, 600));
     QCOMPARE(depth(), 1);
+    // After loading: the engine's set-up wires the program's own opener.
+    nav::setSuiteAppOpener([this](QString app, QString action, QVariantMap params) -> QCoro::Task<bool> {
+      suiteOpens.append({app, action, params});
+      co_return suiteOpens_ok;
+    });
   }
 
   void cleanup() {
