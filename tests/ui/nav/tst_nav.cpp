@@ -328,10 +328,11 @@ private slots:
       QCOMPARE(finished(*task), QVariant("done"));
   }
 
+  // A screen this build does not have opens a plain page with its title.
   void plainPagesFollowTheLanguage() {
     i18n::setLang("hi");
-    nav::openGroup(screen(), 7);
-    pushedPlaceholder("GroupScreen", 2);
+    nav::openScreen(screen(), QStringLiteral("LaterScreen"), QStringLiteral("Groups"), {});
+    pushedPlaceholder("LaterScreen", 2);
     QCOMPARE(top()->property("heading").toString(), i18n::translate("hi", "Groups"));
     i18n::setLang("ta");
     QCOMPARE(top()->property("heading").toString(), i18n::translate("ta", "Groups"));
