@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -40,6 +42,24 @@ inline void prepareGalleryRun() {
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
   useColourEmoji(); // as the program does, so emoji look as they will
   HudTheme::instance()->setDark(!QCoreApplication::arguments().contains(QStringLiteral("light")));
+}
+
+// By-eye tools: a page host in the theme's colours over the whole of `view`, with the page
+// background as its first page; that first page, to push screens on, or null.
+inline QQuickItem *galleryHome(QQuickView *view) {
+  view->setColor(HudTheme::instance()->pageBackground());
+  QQmlComponent frame(view->engine());
+  frame.setData("import QtQuick\nimport QtQuick.Controls.Material\nimport Pelora\n"
+                "Item { anchors.fill: parent; Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                "  NavHost { anchors.fill: parent; home: HudBackground {} } }",
+                QUrl(QStringLiteral("qrc:/gallery/Frame.qml")));
+  auto *root = qobject_cast<QQuickItem *>(frame.create());
+  if (!root) {
+    qWarning().noquote() << frame.errorString();
+    return nullptr;
+  }
+  root->setParentItem(view->contentItem());
+  return root->childItems().first()->property("home").value<QQuickItem *>();
 }
 
 // Writes the root's page host, with a plain first page named "home", to the file `path`.

@@ -38,7 +38,8 @@ signals:
 // Views open in the window's popup overlay, which the zoom moves over the page area: opened from
 // the window's own content they would be placed as if the overlay still covered the window.
 QQuickItem *popupParent(QQuickWindow *window) {
-  for (auto *item : window->contentItem()->findChildren<QQuickItem *>())
+  // The toolkit makes the overlay as a child of the window's content; the zoom only moves it.
+  for (auto *item : window->contentItem()->findChildren<QQuickItem *>(Qt::FindDirectChildrenOnly))
     if (item->inherits("QQuickOverlay"))
       return item;
   return window->contentItem();

@@ -34,19 +34,9 @@ int main(int argc, char **argv) {
   QQuickView *view = fx.openView(900, 1000);
   if (!view)
     return 1;
-  view->setColor(HudTheme::instance()->pageBackground());
-  QQmlComponent frame(view->engine());
-  frame.setData("import QtQuick\nimport QtQuick.Controls.Material\nimport Pelora\n"
-                "Item { anchors.fill: parent; Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
-                "  NavHost { anchors.fill: parent; home: HudBackground {} } }",
-                QUrl(QStringLiteral("qrc:/gallery/Frame.qml")));
-  auto *root = qobject_cast<QQuickItem *>(frame.create());
-  if (!root) {
-    qWarning().noquote() << frame.errorString();
+  QQuickItem *home = galleryHome(view);
+  if (!home)
     return 1;
-  }
-  root->setParentItem(view->contentItem());
-  QQuickItem *home = root->childItems().first()->property("home").value<QQuickItem *>();
   nav::push(home, QUrl(QStringLiteral("qrc:/Pelora/suite/apps/ZoruAppsScreen.qml")));
   return app.exec();
 }
