@@ -151,7 +151,13 @@ Page {
                 }
             }
 
-            // MEDIA TOOLS SLOT: the media toolbox (emoji only while sharing) goes here.
+            MediaTools {
+                Layout.fillWidth: true
+                controller: compose.tools
+                text: editor.field
+                full: !compose.sharing
+                onFiles: (files) => compose.takeFiles(files)
+            }
 
             PollEditor {
                 objectName: "pollEditor"

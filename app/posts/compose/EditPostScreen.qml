@@ -63,6 +63,7 @@ Page {
             }
 
             PostTextEditor {
+                id: editor
                 Layout.fillWidth: true
                 form: edit
                 hint: I18n.t("What is on your mind?")
@@ -129,7 +130,13 @@ Page {
                 onClicked: edit.addMedia()
             }
 
-            // MEDIA TOOLS SLOT: the media toolbox (emoji only for other kinds) goes here.
+            MediaTools {
+                Layout.fillWidth: true
+                controller: edit.tools
+                text: editor.field
+                full: edit.mediaOk
+                onFiles: (files) => edit.takeFiles(files)
+            }
 
             FeelingField {
                 Layout.fillWidth: true

@@ -12,13 +12,10 @@ Item {
     property int minLines: 4
     property int maxLines: 12
     property real colouredHeight: 180
+    // The field shown now: the toolbox types its emoji into it.
+    readonly property Item field: form.coloured ? colouredField : plainField
 
     implicitHeight: form.coloured ? colouredBox.height : plain.implicitHeight
-
-    function insertText(text) {
-        const field = root.form.coloured ? colouredField : plainField
-        field.insert(field.cursorPosition, text)
-    }
 
     Item {
         id: colouredBox

@@ -23,7 +23,9 @@ int indexOfKey(const QList<Choice> &choices, const QString &key) {
 
 } // namespace post_form
 
-PostFormState::PostFormState(QObject *parent) : ScreenState(parent) {
+PostFormState::PostFormState(QObject *parent)
+    : ScreenState(parent), tools_(new MediaToolsController(this)) {
+  connect(tools_, &MediaToolsController::changed, this, &PostFormState::changed);
   connect(this, &ScreenState::peloraChanged, this, &PostFormState::followPelora);
 }
 
@@ -129,11 +131,7 @@ void PostFormState::removeFile(int index) {
 }
 
 void PostFormState::takeFiles(const QVariantList &pickedFiles) {
-  std::vector<UploadFile> files;
-  for (const QVariant &value : pickedFiles)
-    if (value.canConvert<pickers::PickedFile>())
-      files.push_back(value.value<pickers::PickedFile>().file);
-  take(std::move(files));
+  take(media_tools::uploadFiles(pickedFiles));
 }
 
 QCoro::Task<> PostFormState::pickAndTake() {
@@ -142,10 +140,6 @@ QCoro::Task<> PostFormState::pickAndTake() {
   if (self && nav::isShown(self))
     self->take(std::move(picked));
 }
-
-// The media toolbox is not part of this build yet: it adds nothing to a post.
-int PostFormState::toolItems() const { return 0; }
-PostExtras PostFormState::toolExtras() const { return {}; }
 
 void PostFormState::setBusy(bool on) {
   if (busy_ == on)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "api.h"
+#include "media_tools.h"
 #include "models.h"
 #include "screen_state.h"
 
@@ -60,6 +61,7 @@ class PostFormState : public ScreenState {
   Q_PROPERTY(QVariantList audiences READ audienceRows NOTIFY changed) // {key, label, icon}
   Q_PROPERTY(int audienceIndex READ audienceIndex NOTIFY changed)     // -1: not offered
   Q_PROPERTY(QVariantList files READ fileRows NOTIFY changed)         // pickedFile
+  Q_PROPERTY(MediaToolsController *tools READ tools CONSTANT)
 
 public:
   explicit PostFormState(QObject *parent = nullptr);
@@ -109,10 +111,12 @@ public:
   // Picked files join the post, as each page's rules say.
   virtual void take(std::vector<UploadFile> files) = 0;
 
-  // The media toolbox's items: how many there are, and what they add to the post. The pages
-  // read the toolbox through these two only.
-  int toolItems() const;
-  PostExtras toolExtras() const;
+  // The page's media toolbox, made with the form; its changes redraw the page.
+  MediaToolsController *tools() const { return tools_; }
+  // The toolbox's items: how many there are, and what they add to the post. The pages read
+  // the toolbox through these two only.
+  int toolItems() const { return tools_->count(); }
+  PostExtras toolExtras() const { return tools_->extras(); }
 
 signals:
   void changed();
@@ -142,5 +146,6 @@ private:
   QString vis_;
   std::vector<UploadFile> files_;
   bool busy_ = false;
+  MediaToolsController *tools_;
   QMetaObject::Connection peloraLink_;
 };

@@ -133,8 +133,15 @@ Rectangle {
             textFormat: Text.PlainText
             color: "white"
             font: Theme.titleMedium
-            style: Text.Raised
-            styleColor: Theme.alpha("black", 0.8)
+            HudTextGlow {
+                z: -1
+                anchors.fill: parent
+                anchors.margins: -radius
+                text: parent.text
+                font: parent.font
+                radius: 6
+                color: Theme.alpha("black", 0.8)
+            }
         }
         HudButton {
             objectName: "tryAgain"

@@ -78,21 +78,17 @@ Page {
             color: Qt.rgba(1, 1, 1, 0.54)
         }
 
-        // VIDEO SLOT: the video player (no controls, playing at once, next() at its end) goes
-        // here; until then a video story shows what it is and moves on by a tap.
-        Rectangle {
-            objectName: "storyVideo"
-            anchors.centerIn: parent
-            visible: viewer.story !== undefined && viewer.story.video
-            width: 72
-            height: 72
-            radius: 36
-            color: Qt.rgba(1, 1, 1, 0.16)
-            HudIcon {
-                anchors.centerIn: parent
-                name: "play_arrow"
-                size: 44
-                color: "white"
+        // Keyed by the story: each video story gets a fresh player.
+        Repeater {
+            model: viewer.story !== undefined && viewer.story.video ? [viewer.story.id] : []
+            delegate: PostVideo {
+                objectName: "storyVideo"
+                width: stage.width
+                height: stage.height
+                url: viewer.address
+                autoplay: true
+                controls: false
+                onEnd: viewer.next()
             }
         }
 
@@ -127,8 +123,17 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 17
             color: "white"
-            style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.7)
+            // A blurred shadow: the text styles cannot draw colour emoji (they overrun
+            // the glyph buffer), and captions often carry them.
+            HudTextGlow {
+                z: -1
+                anchors.fill: parent
+                anchors.margins: -radius
+                text: parent.text
+                font: parent.font
+                radius: 6
+                color: Qt.rgba(0, 0, 0, 0.7)
+            }
         }
 
         TapHandler {

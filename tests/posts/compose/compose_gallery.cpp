@@ -1,7 +1,8 @@
 // The compose page, the post editor (with "edit") or the story viewer (with "story") over a
 // running server, dark or (with "light") light, for looking at them by eye:
-//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story|strip|share|coloured|poll|tags] [light]
+//   PELORA_SERVER=http://127.0.0.1:8765 compose_gallery [edit|story [video]|strip|share|coloured|poll|tags] [light]
 #include "compose_screen.h"
+#include "stories.h"
 #include "post_card.h"
 #include "theme.h"
 
@@ -78,5 +79,12 @@ int main(int argc, char **argv) {
           QMetaObject::invokeMethod(button, "clicked");
       });
   }
+  // The story viewer moved on to the ring's first video story.
+  if (args.contains("video"))
+    if (auto *viewer = page->property("viewerState").value<StoryViewerScreenState *>())
+      QTimer::singleShot(800, viewer, [viewer] {
+        while (viewer->index() + 1 < viewer->count() && !viewer->story().value<StoryItem>().video())
+          viewer->next();
+      });
   return app.exec();
 }

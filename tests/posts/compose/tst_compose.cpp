@@ -208,6 +208,51 @@ private slots:
     QCOMPARE(filesOf(request), (QStringList{"files:a.jpg", "files:b.mp4"}));
   }
 
+  // What the page's toolbox holds goes with the post: it drops the background and lets a post
+  // without words go.
+  void toolboxItemsTravelWithThePost() {
+    ComposeScreenState *state = compose();
+    QVERIFY(state);
+    QQuickItem *tools = shownItem(page, "mediaTools");
+    QVERIFY(tools);
+    QVERIFY(tools->property("full").toBool());
+    QCOMPARE(tools->property("controller").value<MediaToolsController *>(), state->tools());
+    state->chooseBackground("sunset");
+    QVERIFY(state->coloured());
+    state->tools()->toggleSticker("/media/stickers/1.png");
+    state->tools()->addStickerFile(picture("mine.png"));
+    QVERIFY(!state->showBackgrounds());
+    const RecordedRequest request = sendAndWait(state);
+    QCOMPARE(fieldsOf(request), (QStringList{"text=", "bg=", "visibility=friends", "feeling=", "stickers=/media/stickers/1.png"}));
+    QCOMPARE(filesOf(request), QStringList{"sticker_files:mine.png"});
+  }
+
+  // The emoji go into the field on show: the plain one, or the coloured one on a background.
+  void emojiGoIntoTheShownField_data() {
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << QString() << QString("textField");
+    QTest::newRow("coloured") << QString("sunset") << QString("colouredField");
+  }
+
+  void emojiGoIntoTheShownField() {
+    QFETCH(QString, background);
+    QFETCH(QString, field);
+    ComposeScreenState *state = compose();
+    QVERIFY(state);
+    state->setText("Hi");
+    state->chooseBackground(background);
+    QQuickItem *tools = shownItem(page, "mediaTools");
+    QVERIFY(tools);
+    auto *target = tools->property("text").value<QQuickItem *>();
+    QVERIFY(target);
+    QCOMPARE(target->objectName(), field);
+    auto *toolsState = tools->property("toolsState").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(toolsState, "insertInto", Q_ARG(QObject *, target), Q_ARG(QString, " 😊"),
+                                      Q_ARG(bool, false)));
+    QCOMPARE(state->text(), QString("Hi 😊"));
+  }
+
   void sharingAPostThatSharesPointsAtTheFirst() {
     const PostRef post = Post::refFromJson(postJson(
         {{"id", 12}, {"kind", "share"}, {"shared", {{"id", 7}, {"owner", {{"name", "Ravi Kumar"}}}, {"text", "First words"}}}}));
@@ -221,6 +266,7 @@ private slots:
     QCOMPARE(state->previewText(), QString("First words"));
     QCOMPARE(state->title(), QString("Share to VELUNA Pelora"));
     QVERIFY(!shownItem(page, "addMedia") && !shownItem(page, "aiTick") && !shownItem(page, "groupChoice"));
+    QVERIFY(shownItem(page, "mediaTools") && !shownItem(page, "mediaTools")->property("full").toBool());
     QTest::qWait(100);
     // Sharing loads no groups.
     QVERIFY(server->requestsTo("/api/v1/pelora/groups").isEmpty());
@@ -520,9 +566,24 @@ private slots:
     EditPostScreenState *state = edit(postJson({{"kind", "life"}}));
     QVERIFY(state);
     QVERIFY(!state->mediaOk());
+    QVERIFY(!shownItem(page, "mediaTools")->property("full").toBool());
     state->removeKept(0);
     QCoro::waitFor(state->save());
     QVERIFY(server->requestsTo("/api/v1/pelora/p/7/edit").last().json().is_object());
+  }
+
+  // The toolbox's items take room from new files and are sent in the form.
+  void editToolboxItemsTakeRoomAndAreSent() {
+    server->replyJson("POST", "/api/v1/pelora/p/7/edit", {{"post", postJson()}});
+    EditPostScreenState *state = edit(postJson());
+    QVERIFY(state);
+    QVERIFY(shownItem(page, "mediaTools")->property("full").toBool());
+    state->tools()->addMade("/media/made/1.png");
+    QCOMPARE(state->room(), 6);
+    QCoro::waitFor(state->save());
+    const RecordedRequest request = server->requestsTo("/api/v1/pelora/p/7/edit").last();
+    QVERIFY(fieldsOf(request).contains("made=/media/made/1.png"));
+    QVERIFY(fieldsOf(request).contains("media_form=1"));
   }
 
   void editAudienceNotOffered() {

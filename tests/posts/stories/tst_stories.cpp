@@ -9,6 +9,7 @@
 #include "screen_fixture.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
@@ -141,15 +142,46 @@ private slots:
     QCOMPARE(result, QVariant());
   }
 
+  // A video story plays at once without controls and moves on at its end; each video story
+  // gets a player of its own.
   void aVideoWaitsForItsEnd() {
-    StoryViewerScreenState *viewer = openViewer({story(1, false, "video"), story(2, false)});
+    StoryViewerScreenState *viewer = openViewer({story(1, false, "video"), story(2, false, "video"), story(3, false)});
     QVERIFY(viewer);
     QTRY_VERIFY(viewer->loaded());
+    QQuickItem *first = nullptr;
+    QTRY_VERIFY((first = shownItem(view->rootObject(), "storyVideo")) != nullptr);
+    QCOMPARE(first->property("url").toString(), server->base() + "/media/s1.png");
+    QVERIFY(first->property("autoplay").toBool());
+    QVERIFY(!first->property("controls").toBool());
     QTest::qWait(50);
     QCOMPARE(clock->started, 0);
-    viewer->next(); // its end, or a tap
+    QPointer<QQuickItem> gone(first);
+    QVERIFY(QMetaObject::invokeMethod(first, "end"));
     QCOMPARE(viewer->index(), 1);
+    QTRY_VERIFY(!gone);
+    QQuickItem *second = nullptr;
+    QTRY_VERIFY((second = shownItem(view->rootObject(), "storyVideo")) != nullptr);
+    QCOMPARE(second->property("url").toString(), server->base() + "/media/s2.png");
+    QCOMPARE(clock->started, 0);
+    QVERIFY(QMetaObject::invokeMethod(second, "end"));
+    QCOMPARE(viewer->index(), 2);
     QCOMPARE(clock->started, 1);
+    QTRY_VERIFY(!shownItem(view->rootObject(), "storyVideo"));
+  }
+
+  // Captions carry colour emoji; the text styles overran the glyph buffer drawing them.
+  void anEmojiCaptionIsDrawn() {
+    json item = story(1, false);
+    item["caption"] = "Look at this view 😍🌄";
+    StoryViewerScreenState *viewer = openViewer(json::array({item}));
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->loaded());
+    QQuickItem *caption = shownItem(view->rootObject(), "storyCaption");
+    QVERIFY(caption);
+    QCOMPARE(caption->property("text").toString(), QString("Look at this view 😍🌄"));
+    QCOMPARE(caption->property("style").toInt(), 0); // Text.Normal
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(!view->grabWindow().isNull());
   }
 
   void noStoriesCloseAtOnce() {
