@@ -2,7 +2,6 @@
 #include "channels.h"
 #include "i18n.h"
 #include "pelora_app.h"
-#include "theme.h"
 #include "video_textures.h"
 
 #include "pelora_app_entry.h"
@@ -18,7 +17,6 @@ extern "C" PELORA_APP_EXPORT int pelora_main(const PeloraAppContext *context) {
   setTextureAccess(context->textureFrame, context->watchTexture);
   QQuickStyle::setStyle(QStringLiteral("Material"));
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-  useColourEmoji();
   i18n::initI18n(QString::fromUtf8(context->assetFolder));
   auto *root = new PeloraApp(*context, context->view);
   return root->start() ? 0 : 1;

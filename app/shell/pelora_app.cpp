@@ -9,10 +9,13 @@
 #include "picture_cache.h"
 #include "pelora_state.h"
 #include "session.h"
+#include "theme.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
+
+#include <utility>
 
 PeloraApp::PeloraApp(const PeloraAppContext &context, QObject *parent)
     : QObject(parent), context_(context), api_(new Api(Api::defaultBase(), this)),
@@ -52,11 +55,22 @@ bool PeloraApp::start() {
   view->setTitle(QStringLiteral("VELUNA Pelora"));
   view->setColor(QColor(0xFF0B1220));
   prepareEngine(view->engine(), session_, state_);
+  // The first frame shows the gate's spinner, which has no text: the fonts are matched after it
+  // (while the kept sign-in is checked), or as the gate leaves the spinner, whichever is first.
+  connect(view, &QQuickWindow::frameSwapped, this, &PeloraApp::prepareFonts,
+          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   view->setSource(QUrl(QStringLiteral("qrc:/Pelora/shell/Main.qml")));
   return view->status() == QQuickView::Ready;
 }
 
+void PeloraApp::prepareFonts() {
+  if (std::exchange(fontsPrepared_, true))
+    return;
+  useColourEmoji();
+}
+
 void PeloraApp::onSessionChanged() {
+  prepareFonts(); // before the gate makes the screen it now shows
   // Before the gate shows the shell: the per-user state follows the signed-in user.
   if (session_->signedIn())
     state_->signedIn(session_->usernameText());

@@ -27,10 +27,12 @@ public:
 
 private:
   void onSessionChanged();
+  void prepareFonts();
 
   PeloraAppContext context_;
   Api *api_;
   Session *session_;
   PeloraService *service_;
   PeloraState *state_;
+  bool fontsPrepared_ = false;
 };

@@ -1,4 +1,5 @@
 // The engine loads the application library, and plug-in channels answer as promised.
+#include "lazy_plugin.h"
 #include "pelora_engine.h"
 #include "pelora_plugins.h"
 #include "url_sink.h"
@@ -10,6 +11,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,11 +59,29 @@ QPair<QStringList, int> shaped(const QString &family, const QString &text) {
   return {fonts, glyphs};
 }
 
+// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const char *name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 nlohmann::json send(const char *channel, const nlohmann::json &message) {
   std::string reply;
   pelora_engine_send(channel, message.dump().c_str(),
                      [](const char *text, void *user) { *static_cast<std::string *>(user) = text; }, &reply);
   return nlohmann::json::parse(reply);
+}
+
+// An engine for the plug-in channels alone.
+PeloraEngineRef engineWithoutView() {
+  PeloraEngineSettings settings{};
+  settings.struct_size = sizeof settings;
+  return pelora_engine_create(&settings);
+}
+
+QString errorCode(const nlohmann::json &reply) {
+  const auto code = reply.value("/error/code"_json_pointer, std::string());
+  return QString::fromStdString(code);
 }
 
 } // namespace
@@ -163,11 +183,37 @@ private slots:
 
   // An address that is not a text is refused, not read (reading it threw through the engine).
   void urlLauncherRefusesANonText() {
-    PeloraEngineSettings settings{};
-    settings.struct_size = sizeof settings;
-    PeloraEngineRef engine = pelora_engine_create(&settings);
+    PeloraEngineRef engine = engineWithoutView();
     pelora_url_launcher_register(pelora_engine_registrar(engine, PELORA_URL_LAUNCHER_REGISTRAR));
     QVERIFY(send(PELORA_URL_LAUNCHER_CHANNEL, {{"method", "launch"}, {"args", {{"url", 5}}}}).contains("error"));
+    pelora_engine_destroy(engine);
+  }
+
+  // Registered at start-up, the media channels leave Qt Multimedia (and the sound system
+  // under it) unloaded until their first message.
+  void mediaLibrariesLoadOnFirstUse() {
+    PeloraEngineRef engine = engineWithoutView();
+    pelora_audio_recorder_register(pelora_engine_registrar(engine, PELORA_AUDIO_RECORDER_REGISTRAR));
+    pelora_video_player_register(pelora_engine_registrar(engine, PELORA_VIDEO_PLAYER_REGISTRAR));
+    QVERIFY(!mapped("libQt6Multimedia"));
+    QVERIFY(send(PELORA_AUDIO_RECORDER_CHANNEL, {{"method", "hasPermission"}}).contains("result"));
+    QVERIFY(mapped("libQt6Multimedia"));
+    // Answered by the player library itself, also the second time.
+    for (int i = 0; i < 2; ++i) {
+      const auto reply = send(PELORA_VIDEO_PLAYER_CHANNEL, {{"method", "release"}, {"args", {{"id", 7}}}});
+      QCOMPARE(errorCode(reply), "no_player");
+    }
+    pelora_engine_destroy(engine);
+  }
+
+  void aMissingWorkLibraryIsReportedOnEveryMessage() {
+    PeloraEngineRef engine = engineWithoutView();
+    static pelora_plugins::LazyPlugin plugin{"pelora/test_lazy", "no_such_library", "no_entry"};
+    pelora_plugins::registerLazily(pelora_engine_registrar(engine, "LazyTest"), plugin);
+    for (int i = 0; i < 2; ++i) {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no_such_library: "));
+      QCOMPARE(errorCode(send("pelora/test_lazy", {{"method", "start"}})), "unavailable");
+    }
     pelora_engine_destroy(engine);
   }
 

@@ -42,10 +42,14 @@ Item {
         maxHeight: host.height * 0.3
     }
 
-    ZoruPlacePopup {
+    // Made only while there is a pop-up: most runs never show one.
+    Loader {
         objectName: "zoru-places-popup"
-        visible: host.popupItems.length > 0
-        item: host.popupItems.length > 0 ? host.popupItems[0] : ({})
+        active: host.popupItems.length > 0
+        visible: active
         anchors.fill: parent
+        sourceComponent: ZoruPlacePopup {
+            item: host.popupItems.length > 0 ? host.popupItems[0] : ({})
+        }
     }
 }

@@ -71,41 +71,50 @@ Item {
         }
     }
 
-    Rectangle {
-        objectName: "zoru-zoom-reset"
-        visible: zoomState.zoomed
+    // The pill is made the first time the page is zoomed: most runs never zoom, and its text
+    // would be laid out before the first frame.
+    property bool pillWanted: false
+    readonly property bool zoomed: zoomState.zoomed
+    onZoomedChanged: if (zoomed) pillWanted = true
+
+    Loader {
+        active: zoom.pillWanted
         z: 1000003
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: zoom.topInset + 6
         anchors.rightMargin: 10
-        width: pill.implicitWidth + 24
-        height: pill.implicitHeight + 14
-        radius: height / 2
-        color: Qt.rgba(0, 0, 0, 0.72)
-        Behavior on width { NumberAnimation { duration: 200 } }
+        sourceComponent: Rectangle {
+            objectName: "zoru-zoom-reset"
+            visible: zoomState.zoomed
+            width: pill.implicitWidth + 24
+            height: pill.implicitHeight + 14
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.72)
+            Behavior on width { NumberAnimation { duration: 200 } }
 
-        Row {
-            id: pill
-            anchors.centerIn: parent
-            spacing: 6
-            LayoutMirroring.enabled: false
-            HudIcon {
-                name: "zoom_out_map"
-                size: 18
-                color: "white"
-                anchors.verticalCenter: parent.verticalCenter
+            Row {
+                id: pill
+                anchors.centerIn: parent
+                spacing: 6
+                LayoutMirroring.enabled: false
+                HudIcon {
+                    name: "zoom_out_map"
+                    size: 18
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "zoru-zoom-text"
+                    text: zoomState.pillText
+                    color: "white"
+                    font.pixelSize: 13
+                    font.weight: 600
+                    textFormat: Text.PlainText
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
-            Text {
-                objectName: "zoru-zoom-text"
-                text: zoomState.pillText
-                color: "white"
-                font.pixelSize: 13
-                font.weight: 600
-                textFormat: Text.PlainText
-                anchors.verticalCenter: parent.verticalCenter
-            }
+            TapHandler { onTapped: zoomState.reset() }
         }
-        TapHandler { onTapped: zoomState.reset() }
     }
 }

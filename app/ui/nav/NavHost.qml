@@ -18,11 +18,20 @@ Item {
         initialItem: host.home
     }
 
-    HudSnackBar {
-        id: snackBar
-        objectName: "snackBar"
-        property int actionRequest: 0
-        onActionTaken: Nav.snackActionTaken(actionRequest)
+    // Made for the first message: the first screen never shows one.
+    Loader {
+        id: snackLoader
+        active: false
+        sourceComponent: HudSnackBar {
+            objectName: "snackBar"
+            property int actionRequest: 0
+            onActionTaken: Nav.snackActionTaken(actionRequest)
+        }
+    }
+
+    function snackBar() {
+        snackLoader.active = true
+        return snackLoader.item
     }
 
     Component {
@@ -70,12 +79,14 @@ Item {
     Connections {
         target: Nav
         function onToastRequested(text) {
-            snackBar.actionRequest = 0
-            snackBar.show(text)
+            const snack = host.snackBar()
+            snack.actionRequest = 0
+            snack.show(text)
         }
         function onSnackActionRequested(request, text, action, ms) {
-            snackBar.actionRequest = request
-            snackBar.showAction(text, action, ms)
+            const snack = host.snackBar()
+            snack.actionRequest = request
+            snack.showAction(text, action, ms)
         }
         function onConfirmRequested(request, message, action, danger) {
             const dialog = confirmDialog.createObject(host, {

@@ -394,13 +394,15 @@ private slots:
     QTRY_COMPARE(stack()->property("depth").toInt(), 2);
     nav::close(stack()->property("currentItem").value<QObject *>(), result);
     QTRY_COMPARE(stack()->property("depth").toInt(), 1);
-    QObject *snack = object("snackBar");
+    // The snack bar is made for its first message.
+    const auto snackShown = [this] { return object("snackBar") && object("snackBar")->property("visible").toBool(); };
     if (posted) {
-      QTRY_VERIFY(snack->property("visible").toBool());
+      QTRY_VERIFY(snackShown());
+      QObject *snack = object("snackBar");
       QCOMPARE(snack->property("contentItem").value<QQuickItem *>()->property("text").toString(), QString("Posted."));
     } else {
       QTest::qWait(100);
-      QVERIFY(!snack->property("visible").toBool());
+      QVERIFY(!snackShown());
     }
     QCOMPARE(pages[HomeShellState::Feed].reloads, posted ? 1 : 0);
     QCOMPARE(pages[HomeShellState::Me].reloads, posted ? 2 : 1);

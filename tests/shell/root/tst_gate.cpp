@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -66,7 +67,10 @@ private slots:
   }
 
   void init() {
-    failOnAnyWarning();
+    // The root gives the run its colour-emoji fonts, and Qt notes once per font which scripts
+    // it shapes without OpenType tables (the native language names of the shell's menu).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^((?!OpenType support missing for ).)*$"),
+                                            QRegularExpression::DotMatchesEverythingOption));
     QFile::remove(dir.filePath("settings.ini"));
     KeychainStore store;
     QCoro::waitFor(store.remove("pelora_session_token"));
@@ -75,6 +79,38 @@ private slots:
   }
 
   void cleanup() { view.reset(); }
+
+  // Everything the root makes before its first frame, through objects and items alike.
+  static void collect(QObject *from, QSet<QObject *> &seen) {
+    if (!from || seen.contains(from))
+      return;
+    seen.insert(from);
+    for (QObject *child : from->children())
+      collect(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(from))
+      for (QQuickItem *child : item->childItems())
+        collect(child, seen);
+  }
+
+  // The first frame shows the spinner alone: before it no text is laid out (nor a font matched),
+  // and no screen, snack bar or pop-up that it does not show is made. Kept first: the fonts are
+  // the application's for the rest of the run.
+  void theFirstFrameMakesOnlyTheSpinner() {
+    start();
+    QCOMPARE(page(), QString("spinner"));
+    QSet<QObject *> made;
+    collect(view->rootObject(), made);
+    for (QObject *object : std::as_const(made)) {
+      for (const char *text : {"QQuickText", "QQuickTextInput", "QQuickTextEdit"})
+        QVERIFY2(!object->inherits(text), qPrintable(object->objectName() + " " + object->metaObject()->className()));
+      for (const char *name : {"snackBar", "loginScreen", "homeShell", "zoru-place-"})
+        QVERIFY2(!object->objectName().startsWith(QLatin1String(name)), name);
+    }
+    QVERIFY(!QGuiApplication::font().families().contains("Noto Color Emoji"));
+    // By the time the login screen shows, its texts have the colour emoji.
+    QTRY_COMPARE(page(), QString("login"));
+    QVERIFY(QGuiApplication::font().families().contains("Noto Color Emoji"));
+  }
 
   void nothingKeptShowsLoginWithoutRequests() {
     start();
