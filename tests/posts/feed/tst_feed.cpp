@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+
 #include <QCoro/QCoroTask>
 
 using nlohmann::json;
@@ -449,6 +451,29 @@ private slots:
     QTRY_COMPARE(strayPictures(), 0);
     QTest::qWait(100);
     QCOMPARE(strayPictures(), 0);
+  }
+
+  // Neither a card nor anything in it draws through a layer: a layer is a card-sized picture
+  // per row, drawn again whenever the card changes.
+  void noRowDrawsThroughALayer() {
+    server->replyJson("GET", feedPath, page(posts(1, 3), 0, json::array({ad(31, 0)})));
+    loadAndWait();
+    QQuickItem *list = item("feedList");
+    QTRY_VERIFY(list->property("count").toInt() >= 4);
+    const std::function<QStringList(QQuickItem *)> layered = [&](QQuickItem *at) {
+      QStringList found;
+      if (at->property("layer").value<QObject *>()->property("enabled").toBool())
+        found << QString::fromLatin1(at->metaObject()->className());
+      for (QQuickItem *child : at->childItems())
+        found << layered(child);
+      return found;
+    };
+    for (int row = 0; row < list->property("count").toInt(); ++row) {
+      QQuickItem *card = nullptr;
+      QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
+      QVERIFY(card);
+      QCOMPARE(layered(card), QStringList());
+    }
   }
 
   void aReloadKeepsTheRowsOfPostsStillThere() {
