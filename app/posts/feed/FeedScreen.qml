@@ -126,11 +126,16 @@ Item {
             role: "kind"
             DelegateChoice {
                 roleValue: "post"
-                // No layer per card: a card's layer is a card-sized picture, drawn again in
-                // full whenever anything in the card changes (a picture arriving, a count), which
-                // made the slowest frames, and kept a texture per card in memory.
                 PostCard {
                     required post
+                    // Drawn once into its own layer: scrolling moves pictures of the cards
+                    // instead of drawing every card again (the software renderer's cost).
+                    // The layer's picture is an item beside the card that the list does not
+                    // hide when it sets the card aside for reuse, so a card set aside drops it.
+                    property bool setAside: false
+                    ListView.onPooled: setAside = true
+                    ListView.onReused: setAside = false
+                    layer.enabled: !setAside
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                 }
@@ -140,6 +145,10 @@ Item {
                 SponsoredAdCard {
                     required ad
                     required hidden
+                    property bool setAside: false
+                    ListView.onPooled: setAside = true
+                    ListView.onReused: setAside = false
+                    layer.enabled: !setAside
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                     onHiddenByUser: feed.items.hideAd(ad.id)

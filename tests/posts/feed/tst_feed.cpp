@@ -453,9 +453,9 @@ private slots:
     QCOMPARE(strayPictures(), 0);
   }
 
-  // Neither a card nor anything in it draws through a layer: a layer is a card-sized picture
-  // per row, drawn again whenever the card changes.
-  void noRowDrawsThroughALayer() {
+  // A card may be drawn into one layer of its own, but nothing inside it draws through another
+  // (round pictures are cut when decoded): each would be one more texture per row.
+  void nothingInACardDrawsThroughALayer() {
     server->replyJson("GET", feedPath, page(posts(1, 3), 0, json::array({ad(31, 0)})));
     loadAndWait();
     QQuickItem *list = item("feedList");
@@ -472,7 +472,10 @@ private slots:
       QQuickItem *card = nullptr;
       QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
       QVERIFY(card);
-      QCOMPARE(layered(card), QStringList());
+      QStringList inside;
+      for (QQuickItem *child : card->childItems())
+        inside << layered(child);
+      QCOMPARE(inside, QStringList());
     }
   }
 
