@@ -54,13 +54,16 @@ bool viewLivesInHostWindow() {
 }
 
 void *hostWindowOf(void *window) {
-  return window ? reinterpret_cast<void *>(GetParent(static_cast<HWND>(window))) : nullptr;
+  // GetParent answers the owner for a window still styled as a pop-up, which the view is
+  // until Qt learns of its new parent: ask for the real parent instead.
+  HWND parent = window ? GetAncestor(static_cast<HWND>(window), GA_PARENT) : nullptr;
+  return parent && parent != GetDesktopWindow() ? reinterpret_cast<void *>(parent) : nullptr;
 }
 
 void fillHostWindow(void *window) {
   HWND child = static_cast<HWND>(window);
   RECT client{};
-  if (child && GetClientRect(GetParent(child), &client))
+  if (child && GetClientRect(static_cast<HWND>(hostWindowOf(child)), &client))
     MoveWindow(child, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
 }
 

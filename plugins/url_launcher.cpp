@@ -22,7 +22,7 @@ void handle(const char *, const char *message, PeloraResponderRef responder, voi
     pelora_plugins::replyError(responder, "unknown_method", "Unknown method: " + call.method);
     return;
   }
-  const auto url = QUrl(QString::fromStdString(call.args.value("url", std::string())), QUrl::StrictMode);
+  const auto url = QUrl(QString::fromStdString(pelora_plugins::stringArg(call.args, "url")), QUrl::StrictMode);
   if (!isLaunchable(url)) {
     pelora_plugins::replyError(responder, "refused", "This address cannot be opened.");
     return;

@@ -161,6 +161,16 @@ private slots:
     pelora_engine_destroy(engine);
   }
 
+  // An address that is not a text is refused, not read (reading it threw through the engine).
+  void urlLauncherRefusesANonText() {
+    PeloraEngineSettings settings{};
+    settings.struct_size = sizeof settings;
+    PeloraEngineRef engine = pelora_engine_create(&settings);
+    pelora_url_launcher_register(pelora_engine_registrar(engine, PELORA_URL_LAUNCHER_REGISTRAR));
+    QVERIFY(send(PELORA_URL_LAUNCHER_CHANNEL, {{"method", "launch"}, {"args", {{"url", 5}}}}).contains("error"));
+    pelora_engine_destroy(engine);
+  }
+
   void unbuiltChannelsAnswerWithErrors() {
     PeloraEngineSettings settings{};
     settings.struct_size = sizeof settings;

@@ -24,6 +24,7 @@ passed=0 failed=0
 pass() { echo "PASS win_program: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL win_program: $1"; failed=$((failed + 1)); }
 finish() {
+  [ "$failed" -gt 0 ] && [ -s "${work:-}/program.out" ] && sed 's/^/  program: /' "$work/program.out" | tail -n 60
   echo "win_program: $passed passed, $failed failed"
   [ "$failed" -eq 0 ] && exit 0 || exit 1
 }
@@ -65,6 +66,8 @@ export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wineserver -p >/dev/null 2>&1
 wineboot -i >/dev/null 2>&1
+# A crash prints its backtrace into the program's output instead of opening a dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
 set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
 
@@ -94,9 +97,14 @@ else
   fail "a missing library: [$answer] $(head -c 300 "$work/engine_check.err")"
 fi
 
-# Wine keeps QT_* variables from the Windows side: set them in the process.
+# Wine keeps QT_* variables from the Windows side: set them in the process. Under Wine in
+# Xvfb, Direct3D 11 shows only its clear colour and OpenGL draws nothing into the view's
+# window once it sits inside the host's; Qt's software renderer draws the whole page.
+# Qt's GDI font engine crashes under Wine when it loads a fallback font for the feed's
+# texts; its FreeType engine reads the same fonts.
 cat >"$program/wine_start.cmd" <<CMD
-@set QSG_RHI_BACKEND=opengl
+@set QT_QUICK_BACKEND=software
+@set QT_QPA_PLATFORM=windows:fontengine=freetype
 @set PELORA_SERVER=$server
 @pelora_desktop.exe
 CMD
@@ -140,9 +148,10 @@ wine_pid=$!
 if find_window 120; then
   pass "the window \"$title\" appears ($((SECONDS - start)) s)"
 else
-  fail "no window \"$title\" within 120 s"; sed 's/^/  program: /' "$work/program.out" | tail -n 20; finish
+  fail "no window \"$title\" within 120 s"; finish
 fi
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}')
+# The outer size, frame included, as the program asked Windows for it.
+geometry=$(wine "$build/close_window.exe" "$title" size 2>/dev/null | tr -d '\r')
 [ "$geometry" = 1280x720 ] && pass "the window is 1280x720" || fail "the window is $geometry, not 1280x720"
 
 if wait_for_colours 200 60; then
@@ -151,6 +160,13 @@ else
   fail "the login screen is not drawn ($(colours) colours)"
 fi
 shot "$work/login.png"
+# For the record beside the Linux figures, not a check: the program's memory under Wine.
+memory() {
+  local pid
+  pid=$(pgrep -f 'pelora_desktop.exe' | head -n1)
+  [ -n "$pid" ] && awk '/VmRSS|VmHWM/ {printf "%s %.1f MiB ", $1, $2 / 1024}' "/proc/$pid/status"
+}
+echo "win_program: at the login screen: $(memory)"
 
 # ---- sign in ----
 xdotool windowfocus --sync "$window" 2>/dev/null
@@ -173,6 +189,7 @@ else
 fi
 sleep 5
 shot "$work/feed.png"
+echo "win_program: with the feed shown: $(memory)"
 [ "$(colours)" -ge 200 ] && pass "the feed is drawn" || fail "the feed is not drawn"
 
 # ---- close ----

@@ -13,15 +13,15 @@
 #   PELORA_WIN_JOBS         parallel build jobs (default: 8)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-default_sources() {  # beside the clone; for a worktree, beside the main clone
-  local common
+default_sources() {  # beside the clone; for a worktree or a local clone, beside the one it came from
+  local common origin dir
   common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-  if [ ! -d "$repo/../shared/vendor/win-sources" ] && [ -n "$common" ] &&
-     [ -d "$common/../../shared/vendor/win-sources" ]; then
-    echo "$(cd "$common/../../shared/vendor/win-sources" && pwd)"
-  else
-    echo "$repo/../shared/vendor/win-sources"
-  fi
+  origin=$(git -C "$repo" remote get-url origin 2>/dev/null || true)
+  for dir in "$repo/.." "${common:+$common/../..}" "${origin:+$origin/..}"; do
+    [ -n "$dir" ] && [ -d "$dir/shared/vendor/win-sources" ] &&
+      { (cd "$dir/shared/vendor/win-sources" && pwd); return; }
+  done
+  echo "$repo/../shared/vendor/win-sources"
 }
 sources=${PELORA_WIN_SOURCES:-$(default_sources)}
 cache=${PELORA_WIN_CACHE:-/var/cache/pelora-win}

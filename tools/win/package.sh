@@ -52,6 +52,7 @@ find_dll() {
   for dir in "${dll_dirs[@]}"; do
     [ -f "$dir/$1" ] && { echo "$dir/$1"; return; }
   done
+  return 0 # not ours to ship: a system DLL
 }
 declare -A have=()
 pending=($(find "$out" -iname '*.dll' -o -iname '*.exe'))
@@ -62,7 +63,7 @@ while [ ${#pending[@]} -gt 0 ]; do
     have[$dll]=1
     [ -f "$out/$dll" ] && continue
     source=$(find_dll "$dll")
-    [ -n "$source" ] || continue  # a system DLL
+    [ -n "$source" ] || continue
     cp "$source" "$out/"
     pending+=("$out/$dll")
   done

@@ -1,6 +1,6 @@
 #include "video_textures.h"
 
-#include <dlfcn.h>
+#include "engine_symbol.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ PeloraTextureWatch storedWatch = nullptr;
 
 template <class Fn> Fn engineExport(Fn stored, const char *name) {
   // The engine exports these; the application library does not link the engine.
-  return stored ? stored : reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+  return stored ? stored : reinterpret_cast<Fn>(engineSymbol(name));
 }
 
 } // namespace

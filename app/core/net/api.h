@@ -13,6 +13,8 @@
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include "json_meta.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
