@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The top of a group's page: cover, name, line, the viewer's standing and the tab chips.
@@ -28,14 +27,10 @@ ColumnLayout {
             objectName: "groupCoverPicture"
             anchors.fill: parent
             visible: head.group.cover !== "" && status === Image.Ready
-            source: head.group.cover === "" ? "" : api.abs(head.group.cover)
-            sourceSize.width: 1520
+            source: head.group.cover === "" || width <= 0 ? "" : RoundedPictures.source(api.abs(head.group.cover), 16 / width)
+            sourceSize: Qt.size(Math.ceil(width * Math.max(1, Screen.devicePixelRatio)), Math.ceil(height * Math.max(1, Screen.devicePixelRatio)))
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            layer.enabled: visible && Theme.shaderEffects
-            layer.effect: OpacityMask {
-                maskSource: Rectangle { width: cover.width; height: cover.height; radius: 16 }
-            }
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // A group's small square picture with rounded corners: its cover, or the groups icon on a
@@ -24,14 +23,10 @@ Item {
         objectName: "groupCover"
         anchors.fill: parent
         visible: status === Image.Ready
-        source: thumb.cover === "" ? "" : api.abs(thumb.cover)
-        sourceSize: Qt.size(thumb.size * 2, thumb.size * 2)
+        source: thumb.cover === "" ? "" : RoundedPictures.source(api.abs(thumb.cover), 12 / thumb.size)
+        sourceSize: Qt.size(Math.ceil(thumb.size * Math.max(1, Screen.devicePixelRatio)), Math.ceil(thumb.size * Math.max(1, Screen.devicePixelRatio)))
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        layer.enabled: visible && Theme.shaderEffects
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: picture.width; height: picture.height; radius: 12 }
-        }
     }
     HudIcon {
         objectName: "groupIcon"

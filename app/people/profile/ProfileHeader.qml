@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The head of a profile: cover and picture, name, counts, the about-me line, the business box
@@ -36,14 +35,10 @@ ColumnLayout {
                 objectName: "coverPicture"
                 anchors.fill: parent
                 visible: head.profile.cover !== "" && status === Image.Ready
-                source: head.profile.cover !== "" ? api.abs(head.profile.cover) : ""
-                sourceSize.width: Math.max(1, width * 1.5)
+                source: head.profile.cover === "" || width <= 0 ? "" : RoundedPictures.source(api.abs(head.profile.cover), 16 / width)
+                sourceSize: Qt.size(Math.ceil(width * Math.max(1, Screen.devicePixelRatio)), Math.ceil(height * Math.max(1, Screen.devicePixelRatio)))
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
-                layer.enabled: visible && Theme.shaderEffects
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle { width: coverPicture.width; height: coverPicture.height; radius: 16 }
-                }
             }
         }
 

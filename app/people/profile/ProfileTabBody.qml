@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The body of the selected tab, except the Posts tab's cards (the list's rows): the composer
@@ -166,14 +165,10 @@ ColumnLayout {
                     id: picture
                     anchors.fill: parent
                     visible: !modelData.video && status === Image.Ready
-                    source: modelData.video || modelData.url === "" ? "" : api.abs(modelData.url)
-                    sourceSize: Qt.size(grid.tile * 1.5, grid.tile * 1.5)
+                    source: modelData.video || modelData.url === "" ? "" : RoundedPictures.source(api.abs(modelData.url), 8 / grid.tile)
+                    sourceSize: Qt.size(Math.ceil(grid.tile * Math.max(1, Screen.devicePixelRatio)), Math.ceil(grid.tile * Math.max(1, Screen.devicePixelRatio)))
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-                    layer.enabled: visible && Theme.shaderEffects
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle { width: picture.width; height: picture.height; radius: 8 }
-                    }
                 }
                 TapHandler { onTapped: body.profile.openPost(modelData.postId) }
             }

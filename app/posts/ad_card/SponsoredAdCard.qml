@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // One paid ad among the feed's posts.
@@ -82,16 +81,12 @@ Item {
                         objectName: "adAvatar"
                         anchors.fill: parent
                         visible: status === Image.Ready
-                        source: adState.avatarUrl
+                        source: RoundedPictures.source(adState.avatarUrl, 0.5)
                         sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
                                             Math.ceil(height * Screen.devicePixelRatio))
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         cache: true
-                        layer.enabled: visible && Theme.shaderEffects
-                        layer.effect: OpacityMask {
-                            maskSource: Rectangle { width: logo.width; height: logo.height; radius: width / 2 }
-                        }
                     }
                 }
 

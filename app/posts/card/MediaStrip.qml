@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // A post's pictures, videos and stickers: one alone, or a pager with a page counter.
@@ -15,17 +14,15 @@ Item {
 
     implicitHeight: lone ? 200 : 320
 
-    // Rounded corners for everything but a lone sticker.
-    layer.enabled: !lone && width > 0 && Theme.shaderEffects
-    layer.effect: OpacityMask {
-        maskSource: Rectangle { width: root.width; height: root.height; radius: 12 }
-    }
+    // Rounded corners for everything but a lone sticker; each entry rounds its own picture.
+    readonly property real radius: lone ? 0 : 12
 
     Loader {
         anchors.fill: parent
         active: root.single
         sourceComponent: MediaEntry {
             item: root.items[0]
+            radius: root.radius
         }
     }
 
@@ -48,6 +45,7 @@ Item {
             width: pager.width
             height: pager.height
             item: modelData
+            radius: root.radius
         }
 
         HoverHandler { id: pagerHover }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The signed-in frame: top bar, five tabs on a rail (wide) or a bottom bar, badges and the
@@ -73,21 +72,12 @@ Page {
         leading: Item {
             width: 24
             height: 24
-            HudIcon {
-                id: titleIcon
+            HudGradientIcon {
                 anchors.fill: parent
                 name: "groups"
-                visible: false
-            }
-            LinearGradient {
-                anchors.fill: parent
-                source: titleIcon
-                start: Qt.point(0, 0)
-                end: Qt.point(width, 0)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Theme.accent }
-                    GradientStop { position: 1; color: Theme.secondaryAccent }
-                }
+                size: 24
+                from: Theme.accent
+                to: Theme.secondaryAccent
             }
         }
 

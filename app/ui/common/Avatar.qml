@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // The round user picture: the picture at api.abs(url), or the name's first character on
@@ -33,14 +32,12 @@ Item {
         id: picture
         anchors.fill: parent
         visible: status === Image.Ready
-        source: avatar.url === "" ? "" : api.abs(avatar.url)
-        sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
+        // Cut round once when decoded, at the size shown: no layer and mask per avatar.
+        readonly property int pixels: Math.ceil(avatar.size * Math.max(1, Screen.devicePixelRatio))
+        source: avatar.url === "" ? "" : RoundedPictures.source(api.abs(avatar.url), 0.5)
+        sourceSize: Qt.size(pixels, pixels)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true
-        layer.enabled: visible && Theme.shaderEffects
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: picture.width; height: picture.height; radius: width / 2 }
-        }
     }
 }

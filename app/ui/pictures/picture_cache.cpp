@@ -38,7 +38,7 @@ protected:
 
 class PictureAccessFactory : public QQmlNetworkAccessManagerFactory {
 public:
-  QNetworkAccessManager *create(QObject *parent) override { return new PictureAccess(parent); }
+  QNetworkAccessManager *create(QObject *parent) override { return picture_cache::makeAccess(parent); }
 };
 
 } // namespace
@@ -62,6 +62,8 @@ QString folder() {
 }
 
 QAbstractNetworkCache *makeCache(QObject *parent) { return new PictureDiskCache(parent); }
+
+QNetworkAccessManager *makeAccess(QObject *parent) { return new PictureAccess(parent); }
 
 void install(QQmlEngine *engine) {
   static PictureAccessFactory factory; // engines do not own their factory

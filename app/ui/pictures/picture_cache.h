@@ -12,6 +12,7 @@
 #include <QString>
 
 class QAbstractNetworkCache;
+class QNetworkAccessManager;
 class QObject;
 class QQmlEngine;
 
@@ -24,6 +25,8 @@ inline constexpr qint64 diskLimit = 200LL * 1024 * 1024;
 bool worthKeeping(const QNetworkCacheMetaData &meta);
 QString folder();
 QAbstractNetworkCache *makeCache(QObject *parent);
+// An access that keeps and reuses pictures in the folder above.
+QNetworkAccessManager *makeAccess(QObject *parent);
 void install(QQmlEngine *engine);
 
 } // namespace picture_cache

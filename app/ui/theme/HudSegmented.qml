@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Pelora
 
 // A segmented button: `options` is a list of {value, label}; the one equal to `current`
@@ -17,10 +16,6 @@ Item {
     Row {
         id: row
         anchors.fill: parent
-        layer.enabled: Theme.shaderEffects
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: row.width; height: row.height; radius: row.height / 2 }
-        }
         Repeater {
             model: seg.options
             AbstractButton {
@@ -49,8 +44,20 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                background: Rectangle {
-                    color: part.selected ? Theme.segmentedSelected : "transparent"
+                // The outer ends are round: a rounded fill reaching past the inner sides, cut
+                // to the segment (a plain clip, where a layer and mask would cost a texture).
+                background: Item {
+                    readonly property real round: height / 2
+                    readonly property bool first: part.index === 0
+                    readonly property bool last: part.index === seg.options.length - 1
+                    clip: true
+                    Rectangle {
+                        x: parent.first ? 0 : -parent.round
+                        width: parent.width + (parent.first ? 0 : parent.round) + (parent.last ? 0 : parent.round)
+                        height: parent.height
+                        radius: parent.round
+                        color: part.selected ? Theme.segmentedSelected : "transparent"
+                    }
                     Rectangle {
                         visible: part.index > 0
                         width: 1

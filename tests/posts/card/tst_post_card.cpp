@@ -1,6 +1,7 @@
 // The post card and its body offscreen against the test server: every kind of post
 // rendered with QML warnings failing the test, the card's actions with what it shows
 // after success and failure, the shared busy flag, and the texts.
+#include "rounded_pictures.h"
 #include "post_body.h"
 #include "post_card.h"
 #include "theme.h"
@@ -384,11 +385,19 @@ private slots:
     QQuickItem *picture = itemsNamed(card, "picture").value(0);
     QVERIFY(picture);
     QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
-    QCOMPARE(picture->property("source").toUrl(), QUrl(server->base() + "/media/a.png"));
+    // Rounded once when decoded, at 12 px of the width shown; the strip draws through no layer.
+    const QUrl source = picture->property("source").toUrl();
+    const auto asked = rounded_pictures::parse(source.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1));
+    QCOMPARE(source.host(), rounded_pictures::providerId);
+    QCOMPARE(asked.picture, QUrl(server->base() + "/media/a.png"));
+    QVERIFY(qAbs(asked.radius * picture->width() - 12) < 0.01);
     QCOMPARE(picture->property("asynchronous").toBool(), true);
     const QSize size = picture->property("sourceSize").toSize();
     QCOMPARE(size.width(), qCeil(picture->width() * view->devicePixelRatio()));
+    QCOMPARE(picture->property("implicitWidth").toReal(), qreal(size.width())); // decoded at that size
     QCOMPARE(picture->height(), 320.0);
+    for (QQuickItem *up = picture; up && up != card->parentItem(); up = up->parentItem())
+      QVERIFY(!up->property("layer").value<QObject *>()->property("enabled").toBool());
     QVERIFY(!shownItem(card, "brokenImage"));
   }
 

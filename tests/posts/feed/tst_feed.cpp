@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+
 #include <QCoro/QCoroTask>
 
 using nlohmann::json;
@@ -449,6 +451,32 @@ private slots:
     QTRY_COMPARE(strayPictures(), 0);
     QTest::qWait(100);
     QCOMPARE(strayPictures(), 0);
+  }
+
+  // A card may be drawn into one layer of its own, but nothing inside it draws through another
+  // (round pictures are cut when decoded): each would be one more texture per row.
+  void nothingInACardDrawsThroughALayer() {
+    server->replyJson("GET", feedPath, page(posts(1, 3), 0, json::array({ad(31, 0)})));
+    loadAndWait();
+    QQuickItem *list = item("feedList");
+    QTRY_VERIFY(list->property("count").toInt() >= 4);
+    const std::function<QStringList(QQuickItem *)> layered = [&](QQuickItem *at) {
+      QStringList found;
+      if (at->property("layer").value<QObject *>()->property("enabled").toBool())
+        found << QString::fromLatin1(at->metaObject()->className());
+      for (QQuickItem *child : at->childItems())
+        found << layered(child);
+      return found;
+    };
+    for (int row = 0; row < list->property("count").toInt(); ++row) {
+      QQuickItem *card = nullptr;
+      QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
+      QVERIFY(card);
+      QStringList inside;
+      for (QQuickItem *child : card->childItems())
+        inside << layered(child);
+      QCOMPARE(inside, QStringList());
+    }
   }
 
   void aReloadKeepsTheRowsOfPostsStillThere() {

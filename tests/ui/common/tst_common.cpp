@@ -13,6 +13,7 @@
 #include "open_external.h"
 
 #include <QBuffer>
+#include <QtMath>
 #include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -125,6 +126,19 @@ private slots:
     } else {
       QTRY_VERIFY(shownTexts(avatar.get()).isEmpty());
     }
+  }
+
+  // Cut round once at the size shown, not through a layer and mask per avatar.
+  void avatarPictureIsDecodedRoundAtItsSize() {
+    std::unique_ptr<QQuickItem> avatar(load("Avatar { size: 48; name: \"zed\"; url: \"/media/face.png\" }"));
+    QVERIFY(avatar);
+    QQuickItem *picture = avatar->childItems().last();
+    QTRY_VERIFY(picture->isVisible());
+    QVERIFY(picture->property("source").toUrl().toString().startsWith("image://rounded/0.5/"));
+    const qreal dpr = std::max(1.0, view->devicePixelRatio());
+    QCOMPARE(picture->property("sourceSize").toSize(), QSize(qCeil(48 * dpr), qCeil(48 * dpr)));
+    QCOMPARE(picture->property("implicitWidth").toReal(), qCeil(48 * dpr));
+    QVERIFY(!picture->property("layer").value<QObject *>()->property("enabled").toBool());
   }
 
   void emptyStateShowsItsText() {

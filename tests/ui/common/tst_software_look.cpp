@@ -1,5 +1,5 @@
 // Under Qt's software renderer, which draws shader effects as nothing, round pictures are
-// still shown (unmasked) instead of leaving an empty circle.
+// still shown, and round: they are cut when decoded.
 #include "pictures.h"
 #include "qml_load.h"
 #include "screen_fixture.h"
@@ -29,6 +29,9 @@ private slots:
     QQuickItem *picture = avatar->childItems().last();
     QTRY_VERIFY(picture->isVisible());
     QTRY_COMPARE(QColor(view->grabWindow().pixel(60, 60)), QColor(Qt::red));
+    const QImage shown = view->grabWindow();
+    QVERIFY(QColor(shown.pixel(22, 22)) != QColor(Qt::red)); // outside the circle
+    QCOMPARE(QColor(shown.pixel(60, 22)), QColor(Qt::red));  // its top edge, inside
   }
 };
 
