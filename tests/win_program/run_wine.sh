@@ -105,6 +105,7 @@ fi
 cat >"$program/wine_start.cmd" <<CMD
 @set QT_QUICK_BACKEND=software
 @set QT_QPA_PLATFORM=windows:fontengine=freetype
+@set QT_FORCE_STDERR_LOGGING=1
 @set PELORA_SERVER=$server
 @pelora_desktop.exe
 CMD

@@ -41,6 +41,8 @@ while [ ${#queue[@]} -gt 0 ]; do
     [ -d "$sub" ] && [ ! -f "$sub/qmldir" ] && cp -r "$sub" "$out/qml/${uri//.//}/"
   done
   queue+=($(awk '$1 == "import" || $1 == "depends" || $1 == "optional" && $2 == "import" {print ($1 == "optional" ? $3 : $2)}' "$dir/qmldir"))
+  # What the module's own QML files import (the Material style's menus need QtQuick.Window).
+  queue+=($( (grep -rhoE '^import [A-Za-z][A-Za-z0-9_.]*' "$dir" --include='*.qml' || true) | awk '{print $2}' | sort -u))
   # A module's implementation folder is a module of its own.
   [ -f "$dir/impl/qmldir" ] && queue+=("$uri.impl")
 done
