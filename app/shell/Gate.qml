@@ -13,7 +13,7 @@ Item {
         anchors.fill: parent
         color: Theme.pageBackground
         visible: gate.page === "spinner"
-        BusyIndicator {
+        HudSpinner {
             anchors.centerIn: parent
             running: parent.visible
         }
