@@ -116,6 +116,7 @@ private:
 
 struct Scroll {
   std::vector<double> frames;
+  long long waiting = 0; // frames at the end of the list while the next page loads
   double memoryAfterFirstPage = 0;
 };
 
@@ -129,6 +130,8 @@ Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
       return false;
     if (atEnd && feed.state->more() != 0 && !feed.state->loadingOlder())
       feed.state->requestOlder(); // the user presses "Older posts"
+    if (atEnd)
+      ++result.waiting;
     feed.list->setProperty("contentY", feed.list->property("contentY").toReal() + step);
     return true;
   });
@@ -147,7 +150,8 @@ int runBench(const Feed &feed, int posts, qreal step) {
   const double end = statusMiB("VmRSS:");
   std::printf("posts shown          %lld (%lld rows)\n", qint64(feed.state->posts()->size()),
               qint64(feed.state->items()->rowCount()));
-  std::printf("frames               %zu\n", scroll.frames.size());
+  std::printf("frames               %zu (%lld of them at the end, waiting for a page)\n", scroll.frames.size(),
+              scroll.waiting);
   std::printf("frame median         %.2f ms   (target < 8 ms)\n", percentile(scroll.frames, 0.5));
   std::printf("frame 99th pct       %.2f ms   (target < 16 ms)\n", percentile(scroll.frames, 0.99));
   std::printf("frame max            %.2f ms\n", percentile(scroll.frames, 1.0));
@@ -157,6 +161,7 @@ int runBench(const Feed &feed, int posts, qreal step) {
   std::printf("RSS at the end       %.1f MiB   (%+.1f MiB, target <= +60 MiB)\n", end,
               end - scroll.memoryAfterFirstPage);
   std::printf("peak RSS (VmHWM)     %.1f MiB\n", statusMiB("VmHWM:"));
+  std::fflush(stdout); // the figures show even if something holds up the program's end
   return 0;
 }
 
