@@ -8,12 +8,22 @@ Item {
     objectName: "gate"
 
     readonly property string page: !session.ready ? "spinner" : (session.signedIn ? "home" : "login")
+    // The window's first frame is its plain colour (the same as the page's), which needs no
+    // shader; the spinner comes with the next one.
+    property bool framed: false
+
+    Connections {
+        target: gate.Window.window
+        enabled: !gate.framed
+        function onFrameSwapped() { gate.framed = true }
+    }
 
     Rectangle {
+        objectName: "spinnerPage"
         anchors.fill: parent
         color: Theme.pageBackground
-        visible: gate.page === "spinner"
-        BusyIndicator {
+        visible: gate.page === "spinner" && gate.framed
+        HudSpinner {
             anchors.centerIn: parent
             running: parent.visible
         }

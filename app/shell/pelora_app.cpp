@@ -53,7 +53,7 @@ bool PeloraApp::start() {
   session_->init(); // not awaited: the gate shows its spinner meanwhile
   QQuickView *view = context_.view;
   view->setTitle(QStringLiteral("VELUNA Pelora"));
-  view->setColor(QColor(0xFF0B1220));
+  view->setColor(buildHudTheme(true).pageBackground); // the first frame: the spinner page's colour
   prepareEngine(view->engine(), session_, state_);
   // The first frame shows the gate's spinner, which has no text: the fonts are matched after it
   // (while the kept sign-in is checked), or as the gate leaves the spinner, whichever is first.

@@ -229,7 +229,7 @@ Page {
                 Layout.fillWidth: true
                 enabled: !form.sending
                 text: form.sending ? "" : (form.changing ? I18n.t("Save and send for checking") : I18n.t("Send for checking"))
-                BusyIndicator {
+                HudSpinner {
                     anchors.centerIn: parent
                     width: 24
                     height: 24

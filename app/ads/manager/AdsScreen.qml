@@ -38,7 +38,7 @@ Page {
     }
     readonly property var dialogs: ({ topup: topupDialog, pay: payDialog, receipt: receiptDialog, stop: stopDialog })
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

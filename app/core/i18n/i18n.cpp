@@ -10,11 +10,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
+#include <optional>
+
 namespace {
 
+// A checked catalogue document and the entries of the language it was read for.
+struct LoadedCatalog {
+  QByteArray document;
+  QString lang;
+  QHash<QString, QString> entries;
+};
+
 // The chosen catalogue document, and the languages read from it so far: a language is read
-// only when a text is first asked for in it, so a start in one language reads one.
+// only when a text is first asked for in it, so a start in one language reads one. The start's
+// language is read with the document, off the GUI thread, while the first frame is made.
 struct Catalog {
+  std::shared_future<LoadedCatalog> loading;
   QByteArray document;
   QHash<QString, QHash<QString, QString>> languages;
 };
@@ -100,18 +112,36 @@ i18n::CatalogSource &catalogSource() {
   return source;
 }
 
-QByteArray loadCatalog(const QString &assetFolder) {
-  const QString shipped = i18n::shippedCatalogPath(assetFolder);
-  if (catalogSource())
-    if (QByteArray chosen = catalogSource()(assetFolder); wellFormed(chosen))
-      return chosen;
-  QByteArray bytes = readFile(shipped); // a broken downloaded copy must not leave English
-  return wellFormed(bytes) ? bytes : QByteArray();
+std::optional<LoadedCatalog> checked(QByteArray bytes, const QString &lang) {
+  auto entries = parseLanguage(bytes, lang.toStdString());
+  if (!entries)
+    return std::nullopt;
+  return LoadedCatalog{std::move(bytes), lang, std::move(*entries)};
+}
+
+LoadedCatalog loadCatalog(const QString &assetFolder, const QString &lang, const i18n::CatalogSource &source) {
+  if (source)
+    if (auto chosen = checked(source(assetFolder), lang))
+      return std::move(*chosen);
+  // A broken downloaded copy must not leave English.
+  return checked(readFile(i18n::shippedCatalogPath(assetFolder)), lang).value_or(LoadedCatalog{});
+}
+
+// Waits for the start's read, once.
+Catalog &loadedCatalog() {
+  Catalog &c = catalog();
+  if (c.loading.valid()) {
+    const LoadedCatalog &loaded = c.loading.get();
+    c.document = loaded.document;
+    c.languages.insert(loaded.lang, loaded.entries);
+    c.loading = {};
+  }
+  return c;
 }
 
 // The entries of one language, read from the document the first time they are asked for.
 const QHash<QString, QString> &entriesOf(const QString &lang) {
-  auto &languages = catalog().languages;
+  auto &languages = loadedCatalog().languages;
   auto found = languages.find(lang);
   if (found == languages.end())
     found = languages.insert(lang, parseLanguage(catalog().document, lang.toStdString()).value_or(QHash<QString, QString>()));
@@ -154,8 +184,9 @@ QString shippedCatalogPath(const QString &assetFolder) {
 bool isCatalogDocument(const QByteArray &bytes) { return wellFormed(bytes); }
 
 void initI18n(const QString &assetFolder) {
-  catalog() = Catalog{loadCatalog(assetFolder), {}};
-  appLang()->setCurrent(keptLanguage());
+  const QString lang = keptLanguage();
+  catalog() = Catalog{std::async(std::launch::async, loadCatalog, assetFolder, lang, catalogSource()).share(), {}, {}};
+  appLang()->setCurrent(lang);
 }
 
 QString translate(const QString &lang, const QString &text) {

@@ -27,7 +27,7 @@ Page {
         Component.onCompleted: requestLoad()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

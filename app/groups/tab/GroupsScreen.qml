@@ -32,7 +32,7 @@ Item {
         }
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

@@ -20,7 +20,7 @@ Item {
         Component.onCompleted: requestReload()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

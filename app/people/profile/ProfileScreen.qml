@@ -37,7 +37,7 @@ Page {
         onBlocked: if (!page.embedded) Nav.close(page)
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running
@@ -116,7 +116,7 @@ Page {
         footer: Item {
             width: list.width
             implicitHeight: ps.tab === 0 && ps.more > 0 ? 10 + olderButton.implicitHeight : 0
-            BusyIndicator {
+            HudSpinner {
                 objectName: "olderSpinner"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom

@@ -60,7 +60,7 @@ Page {
         }
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

@@ -24,7 +24,7 @@ Item {
         Component.onCompleted: requestReload()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "firstLoadSpinner"
         anchors.centerIn: parent
         visible: running
@@ -102,7 +102,7 @@ Item {
         footer: Item {
             width: list.width
             implicitHeight: feed.more === 0 ? 0 : 10 + Math.max(olderButton.implicitHeight, olderSpinner.implicitHeight)
-            BusyIndicator {
+            HudSpinner {
                 id: olderSpinner
                 objectName: "olderSpinner"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -172,7 +172,7 @@ Item {
             opacity: Math.min(1, -list.verticalOvershoot / list.pullDistance)
             color: Theme.primary
         }
-        BusyIndicator {
+        HudSpinner {
             objectName: "reloadSpinner"
             anchors.fill: parent
             visible: running

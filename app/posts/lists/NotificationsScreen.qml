@@ -23,7 +23,7 @@ Item {
         Component.onCompleted: requestReload()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "firstLoadSpinner"
         anchors.centerIn: parent
         visible: running

@@ -23,7 +23,7 @@ Page {
         Component.onCompleted: requestReload()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

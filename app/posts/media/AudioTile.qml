@@ -44,7 +44,7 @@ Rectangle {
             contentItem: Item {
                 implicitWidth: 30
                 implicitHeight: 30
-                BusyIndicator {
+                HudSpinner {
                     objectName: "audioSpinner"
                     anchors.centerIn: parent
                     width: 26

@@ -156,7 +156,7 @@ Page {
                 enabled: !flier.busy
                 text: flier.busy ? I18n.t("Making…") : "✨ " + I18n.t("Make it")
                 onClicked: flier.requestMake()
-                BusyIndicator {
+                HudSpinner {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 8
                     width: 18

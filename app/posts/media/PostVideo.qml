@@ -47,7 +47,7 @@ Rectangle {
         }
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "videoSpinner"
         anchors.centerIn: parent
         visible: running
@@ -68,7 +68,7 @@ Rectangle {
             texture: video.texture
         }
 
-        BusyIndicator {
+        HudSpinner {
             objectName: "bufferSpinner"
             anchors.centerIn: parent
             width: 44

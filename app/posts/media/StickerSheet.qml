@@ -37,7 +37,7 @@ HudSheet {
             width: sheet.width - 32
             height: sheet.height - 140
 
-            BusyIndicator {
+            HudSpinner {
                 objectName: "stickerSpinner"
                 anchors.centerIn: parent
                 running: sheet.toolsState && sheet.toolsState.stickersLoading

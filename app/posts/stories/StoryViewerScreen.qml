@@ -47,7 +47,7 @@ Page {
         Component.onCompleted: requestLoad()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "storySpinner"
         anchors.centerIn: parent
         running: !viewer.loaded

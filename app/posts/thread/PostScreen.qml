@@ -38,7 +38,7 @@ Page {
         pickerComponent.createObject(page, { choices: choices, commentId: commentId }).open()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: running

@@ -185,7 +185,7 @@ Page {
                     enabled: !loginState.busy
                     text: loginState.busy ? "" : loginState.secondStep ? I18n.t("Verify") : I18n.t("Sign in")
                     onClicked: loginState.submit()
-                    BusyIndicator {
+                    HudSpinner {
                         anchors.centerIn: parent
                         width: 20
                         height: 20

@@ -21,7 +21,7 @@ Page {
         Component.onCompleted: load()
     }
 
-    BusyIndicator {
+    HudSpinner {
         objectName: "loadSpinner"
         anchors.centerIn: parent
         visible: !apps.ready
@@ -126,7 +126,7 @@ Page {
                     RowLayout {
                         Layout.fillWidth: true
                         CardTitle { icon: "system_update"; title: "Updates" }
-                        BusyIndicator {
+                        HudSpinner {
                             objectName: "checkSpinner"
                             visible: apps.checking
                             running: visible

@@ -69,7 +69,7 @@ Page {
                             enabled: !help.asking
                             text: help.asking ? "" : ZoruText.rt("Ask")
                             onClicked: page.sendQuestion()
-                            BusyIndicator {
+                            HudSpinner {
                                 objectName: "askSpinner"
                                 anchors.centerIn: parent
                                 width: 16

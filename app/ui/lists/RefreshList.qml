@@ -54,7 +54,7 @@ Item {
             opacity: Math.min(1, -list.verticalOvershoot / root.pullDistance)
             color: Theme.primary
         }
-        BusyIndicator {
+        HudSpinner {
             objectName: "refreshSpinner"
             anchors.fill: parent
             visible: running

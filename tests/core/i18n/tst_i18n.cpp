@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,21 @@ private slots:
     i18n::initI18n(assetFolderWith(catalog));
     QCOMPARE(i18n::appLangCode(), QStringLiteral("hi"));
     QCOMPARE(i18n::t("Sign in"), QStringLiteral("Sign in"));
+  }
+
+  // The start does not wait for the catalogue: it is read beside it, and the first text waits.
+  void theCatalogueIsReadBesideTheStart() {
+    keep("hi");
+    QThread *readOn = nullptr;
+    i18n::setCatalogSource([&](const QString &) {
+      readOn = QThread::currentThread();
+      return kFixture;
+    });
+    i18n::initI18n(dir_.filePath(QStringLiteral("nowhere")));
+    QCOMPARE(i18n::appLangCode(), QStringLiteral("hi"));
+    QCOMPARE(i18n::t("Sign in"), QStringLiteral("साइन इन करें"));
+    i18n::setCatalogSource({});
+    QVERIFY(readOn && readOn != QThread::currentThread());
   }
 
   void missingCatalogueGivesEnglish() {

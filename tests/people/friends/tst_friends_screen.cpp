@@ -143,11 +143,11 @@ private slots:
     QTRY_COMPARE(toasts.size(), 1);
     QVERIFY(clickItem(inRow("ravi", "close-ravi")));
     QTRY_COMPARE(toasts.size(), 2);
+    QCOMPARE(toasts, (QStringList{"Taken off close friends.", "Added to close friends."}));
     const auto sent = requestsTo("POST", "/api/v1/pelora/u/ravi/close");
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[0].json().dump(), json({{"on", "0"}}).dump());
     QCOMPARE(sent[1].json().dump(), json({{"on", "1"}}).dump());
-    QCOMPARE(toasts, (QStringList{"Taken off close friends.", "Added to close friends."}));
   }
 
   void followAgainKeepsRow() {

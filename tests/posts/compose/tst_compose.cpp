@@ -102,7 +102,8 @@ class TestCompose : public QObject, ScreenFixture {
                          {{"username", "meera"}, {"name", "Meera Iyer"}},
                          {{"username", "kabir"}, {"name", "Kabir Shah"}}}}});
     server->replyJson("POST", "/api/v1/pelora/posts", {{"post", postJson({{"id", 99}, {"status", "active"}})}});
-    for (const char *path : {"/media/a.png", "/media/b.png"})
+    // Every picture a test puts on the page, so that none fails to load.
+    for (const char *path : {"/media/a.png", "/media/b.png", "/media/made/1.png", "/media/stickers/1.png"})
       server->reply("GET", path, CannedReply::raw(pictureBytes(), 200, "image/png"));
     QCoro::waitFor(pelora->load());
     server->clearRequests();

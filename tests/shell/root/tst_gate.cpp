@@ -28,6 +28,10 @@ class TestGate : public QObject {
   std::unique_ptr<TestServer> server;
   std::unique_ptr<QQuickView> view;
   QPointer<PeloraApp> root;
+  struct {
+    bool seen = false;
+    bool spinnerShown = false;
+  } firstFrame;
 
   QQuickItem *gate() { return view->rootObject()->findChild<QQuickItem *>("gate"); }
   QString page() { return gate()->property("page").toString(); }
@@ -57,6 +61,11 @@ class TestGate : public QObject {
     const PeloraAppContext context{view.get(), "data/bundle", 0, nullptr, nullptr};
     root = new PeloraApp(context, view.get());
     QVERIFY(root->start());
+    firstFrame = {};
+    QObject::connect(
+        view.get(), &QQuickWindow::afterRendering, view.get(),
+        [this] { firstFrame = {true, findItem(view->rootObject(), "spinnerPage")->isVisible()}; },
+        Qt::SingleShotConnection);
     view->show();
   }
 
@@ -128,6 +137,10 @@ private slots:
     server->reply("GET", "/api/v1/auth/me", never);
     start();
     QCOMPARE(page(), QString("spinner"));
+    // The first frame is the window's plain colour alone; the spinner page comes next.
+    QTRY_VERIFY(firstFrame.seen);
+    QVERIFY(!firstFrame.spinnerShown);
+    QTRY_VERIFY(findItem(view->rootObject(), "spinnerPage")->isVisible());
     QVERIFY(server->waitForRequests(1));
     QTest::qWait(300);
     QCOMPARE(page(), QString("spinner"));

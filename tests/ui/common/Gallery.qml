@@ -121,7 +121,7 @@ HudRoot {
                 Row {
                     spacing: 16
                     HudFab { iconName: "edit" }
-                    BusyIndicator { running: true }
+                    HudSpinner { running: true }
                     ProgressBar { value: 0.6; width: 160; anchors.verticalCenter: parent.verticalCenter }
                 }
             }

@@ -1,6 +1,7 @@
 // The theme's colours and text styles for both brightnesses, the glows and the background's geometry.
 #include "theme.h"
 #include "hud.h"
+#include "spinner_arc.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -287,6 +288,59 @@ private slots:
     painter.setPage(light.pageBackground);
     painter.setSecondary(light.secondary);
     QCOMPARE(spy.count(), 3); // the secondary colour is the same in both
+  }
+
+  // The spinner's arc grows, then its tail catches up, while the whole turns twice in 4.2 s.
+  void spinnerArc_data() {
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<qreal>("start");
+    QTest::addColumn<qreal>("span");
+    QTest::newRow("begun") << 0 << 0.0 << 10.0;
+    QTest::newRow("grown") << 700 << 120.0 << 300.0;
+    QTest::newRow("caught up") << 1400 << 170.0 << 10.0; // 290 on and 240 turned
+    QTest::newRow("second round") << 4200 << 150.0 << 10.0;
+  }
+  void spinnerArc() {
+    QFETCH(int, ms);
+    QFETCH(qreal, start);
+    QFETCH(qreal, span);
+    const SpinnerAngles at = spinnerAngles(ms);
+    QVERIFY2(std::abs(at.start - start) < 0.01 && std::abs(at.span - span) < 0.01,
+             qPrintable(QString("%1 + %2").arg(at.start).arg(at.span)));
+  }
+
+  // No jump anywhere, across phases and rounds.
+  void spinnerArcMovesSmoothly() {
+    SpinnerAngles last = spinnerAngles(0);
+    for (int ms = 1; ms < 9000; ++ms) {
+      const SpinnerAngles at = spinnerAngles(ms);
+      const qreal turned = std::remainder(at.start - last.start, 360.0);
+      QVERIFY2(turned >= 0 && turned < 3 && std::abs(at.span - last.span) < 3, qPrintable(QString::number(ms)));
+      last = at;
+    }
+  }
+
+  // Drawn in its colour round the middle, the middle itself left clear.
+  void spinnerArcIsDrawn() {
+    QQuickView view;
+    view.setColor(Qt::white);
+    view.resize(60, 60);
+    HudSpinnerArc arc(view.contentItem());
+    arc.setSize(QSizeF(48, 48));
+    arc.setPosition(QPointF(6, 6));
+    arc.setColor(Qt::red);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(200); // well into its growth: more than a quarter of the ring
+    const QImage image = view.grabWindow();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    QVERIFY2(red > 60, qPrintable(QString::number(red)));
+    QCOMPARE(image.pixel(30, 30), qRgb(255, 255, 255));
+    arc.setRunning(false);
+    QTRY_COMPARE(view.grabWindow().pixel(30, 9), qRgb(255, 255, 255)); // where the ring was
   }
 
   // Emoji in plain text (reaction summaries, post text) come out in colour, not as outlines.
