@@ -6,10 +6,10 @@
 #include "pelora_engine.h"
 #include "platform.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickView>
 #include <QScreen>
@@ -70,8 +70,7 @@ void ensureApplication() {
   static int argc = 1;
   static char name[] = "pelora_desktop";
   static char *argv[] = {name, nullptr};
-  // A widgets application: the file-open dialog of the app library needs one.
-  new QApplication(argc, argv);
+  new QGuiApplication(argc, argv);
 }
 
 std::string fromPath(const PeloraPathChar *path) {

@@ -12,7 +12,8 @@ PKGS=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qtquick-shapes
-  qml6-module-qt-labs-platform qml6-module-qt-labs-qmlmodels qml6-module-qttest qml6-module-qtcore
+  qml6-module-qt-labs-platform qml6-module-qt-labs-qmlmodels qml6-module-qt-labs-folderlistmodel
+  qml6-module-qttest qml6-module-qtcore
   qt6-qpa-plugins libqt6svg6
   qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev
   gnome-keyring dbus dbus-x11 libsecret-tools

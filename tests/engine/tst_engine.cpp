@@ -1,5 +1,6 @@
 // The engine loads the application library, and plug-in channels answer as promised.
 #include "lazy_plugin.h"
+#include "mapped_libraries.h"
 #include "pelora_engine.h"
 #include "pelora_plugins.h"
 #include "url_sink.h"
@@ -57,12 +58,6 @@ QPair<QStringList, int> shaped(const QString &family, const QString &text) {
     glyphs += int(run.glyphIndexes().size());
   }
   return {fonts, glyphs};
-}
-
-// Whether a library whose file name holds `name` is mapped into this process.
-bool mapped(const char *name) {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 nlohmann::json send(const char *channel, const nlohmann::json &message) {
@@ -123,6 +118,15 @@ private slots:
     PeloraEngineRef engine = pelora_view_controller_engine(controller);
     QCOMPARE(pelora_engine_registrar(engine, "A"), pelora_engine_registrar(engine, "A"));
     QVERIFY(pelora_engine_registrar(engine, "A") != pelora_engine_registrar(engine, "B"));
+    pelora_view_controller_destroy(controller);
+  }
+
+  // Loading Qt Widgets alone cost the start-up tens of milliseconds: nothing may bring it back.
+  void widgetsAreNeverLoaded() {
+    PeloraViewControllerRef controller = makeController("data/app.so");
+    QVERIFY(controller);
+    QVERIFY(!QCoreApplication::instance()->inherits("QApplication"));
+    QVERIFY(!mapped("libQt6Widgets"));
     pelora_view_controller_destroy(controller);
   }
 

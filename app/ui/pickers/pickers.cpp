@@ -12,8 +12,12 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPromise>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
+#include <QUrl>
 #include <QThreadPool>
 
 #include <QCoro/QCoroFuture>
@@ -103,10 +107,79 @@ QCoro::Task<QStringList> openDialog(QObject *context, QStringList extensions) {
   co_return co_await runner(parent, title, filter);
 }
 
-// The dialog is deleted after it has finished emitting `finished`, which resumes the await.
-struct DeleteLater {
-  void operator()(QObject *object) const { object->deleteLater(); }
+// Hands the end of the QML dialog (whose signals are known by name only) to an awaiting pick.
+class DialogEnd : public QObject {
+  Q_OBJECT
+
+public:
+  explicit DialogEnd(QObject *dialog) : QObject(dialog) {
+    connect(dialog, SIGNAL(accepted()), this, SLOT(accept()));
+    connect(dialog, SIGNAL(rejected()), this, SLOT(reject()));
+  }
+
+signals:
+  void ended(bool accepted);
+
+private slots:
+  void accept() { emit ended(true); }
+  void reject() { emit ended(false); }
 };
+
+QQmlEngine *engineOf(QWindow *window) {
+  if (auto *view = qobject_cast<QQuickView *>(window))
+    return view->engine();
+  return qmlEngine(window);
+}
+
+// One dialog per window, made at its first pick and kept, so the next pick opens in the folder
+// the last one ended in.
+QObject *dialogOver(QWindow *window) {
+  static const QString name = QStringLiteral("fileOpenDialog");
+  if (QObject *kept = window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+    return kept;
+  QQmlEngine *engine = engineOf(window);
+  if (!engine)
+    throw PickFailed("The window has no QML engine for the file dialog");
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Pelora/ui/pickers/FileOpenDialog.qml")));
+  QObject *dialog = component.create();
+  if (!dialog)
+    throw PickFailed(component.errorString().toStdString());
+  dialog->setObjectName(name);
+  dialog->setParent(window);
+  dialog->setProperty("parentWindow", QVariant::fromValue(window));
+  new DialogEnd(dialog);
+  return dialog;
+}
+
+// Where there is no native dialog, Qt 6.4 shows its own as a popup in the window (made when first
+// opened). It leaves it modeless and shows the filter's patterns beside its label; as under a
+// native dialog, the window that asked is blocked and the label shows alone.
+void fitOwnDialog(QWindow *window, const QString &label) {
+  for (QObject *child : window->findChildren<QObject *>(Qt::FindDirectChildrenOnly)) {
+    if (!child->inherits("QQuickFileDialogImpl"))
+      continue;
+    child->setProperty("modal", true);
+    if (auto *footer = child->property("footer").value<QQuickItem *>())
+      for (QQuickItem *combo : footer->findChildren<QQuickItem *>())
+        if (combo->inherits("QQuickComboBox"))
+          combo->setProperty("displayText", label);
+  }
+}
+
+// The filter's patterns as the dialog matches them. Only Windows matches names without regard to
+// case; elsewhere each letter becomes a class of both cases ("*.jpg" -> "*.[jJ][pP][gG]").
+QString dialogPatterns(const QString &patterns) {
+  QString blank = patterns;
+  blank.replace(QLatin1Char(';'), QLatin1Char(' '));
+#ifdef _WIN32
+  return blank;
+#else
+  QString out;
+  for (const QChar c : blank)
+    out += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+  return out;
+#endif
+}
 
 QCoro::Task<UploadFile> mediaFile(const QString &path) {
   const QString name = QFileInfo(path).fileName();
@@ -148,24 +221,28 @@ FileFilter fileFilter(const QStringList &extensions) {
           patterns.join(QLatin1Char(';'))};
 }
 
-QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter,
-                                       QFileDialog::Options options) {
-  // Qt reads a filter's patterns from its last parentheses, blank-separated; the label shows alone.
-  const QString nameFilter = filter.label + QStringLiteral(" (") +
-                             filter.patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
-  const std::unique_ptr<QFileDialog, DeleteLater> dialog(new QFileDialog(nullptr, title, QString(), nameFilter));
-  dialog->setOptions(options | QFileDialog::HideNameFilterDetails);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setFileMode(QFileDialog::ExistingFiles);
-  if (parent) {
-    dialog->winId();
-    dialog->windowHandle()->setTransientParent(parent);
-  }
-  dialog->open();
-  const int result = co_await qCoro(dialog.get(), &QDialog::finished);
-  if (result != QDialog::Accepted)
+QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter) {
+  if (!parent)
+    throw PickFailed("There is no window to open the file dialog over");
+  QObject *dialog = dialogOver(parent);
+  if (dialog->property("visible").toBool())
+    throw PickFailed("The file dialog is already open");
+  dialog->setProperty("title", title);
+  // Native dialogs read a filter's patterns from its last parentheses, blank-separated; Qt's own
+  // takes all after the first "(" (inside the label): the blank after "(" keeps the first pattern whole.
+  dialog->setProperty("nameFilters",
+                      QStringList{filter.label + QStringLiteral(" ( ") + dialogPatterns(filter.patterns) + QLatin1Char(')')});
+  QPointer<QObject> alive(dialog);
+  QMetaObject::invokeMethod(dialog, "open");
+  fitOwnDialog(parent, filter.label);
+  const bool accepted = co_await qCoro(dialog->findChild<DialogEnd *>(), &DialogEnd::ended);
+  if (!accepted || !alive)
     co_return QStringList();
-  co_return dialog->selectedFiles();
+  QStringList paths;
+  for (const QUrl &url : dialog->property("selectedFiles").value<QList<QUrl>>())
+    if (url.isLocalFile())
+      paths << url.toLocalFile();
+  co_return paths;
 }
 
 void setFileDialogRunner(FileDialogRunner runner) { dialogRunner() = std::move(runner); }
@@ -285,3 +362,5 @@ void PickedPicture::paint(QPainter *painter) {
 }
 
 } // namespace pickers
+
+#include "pickers.moc"

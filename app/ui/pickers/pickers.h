@@ -9,7 +9,6 @@
 #include "api.h"
 
 #include <QByteArray>
-#include <QFileDialog>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -42,10 +41,10 @@ FileFilter fileFilter(const QStringList &extensions);
 // Throws (any std::exception) when the dialog itself fails.
 using FileDialogRunner =
     std::function<QCoro::Task<QStringList>(QWindow *parent, const QString &title, const FileFilter &filter)>;
-// The platform dialog (native where there is one), modal to `parent`; several existing files
-// may be chosen. Awaited, not run in a nested event loop: the caller returns to the UI at once.
-QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter,
-                                       QFileDialog::Options options = {});
+// The platform dialog (native where there is one, else Qt Quick's inside `parent`), modal to
+// `parent`; several existing files may be chosen where the dialog allows it. Awaited, not run in
+// a nested event loop: the caller returns to the UI at once. Throws when `parent` has no engine.
+QCoro::Task<QStringList> runFileDialog(QWindow *parent, QString title, FileFilter filter);
 // Replaces the dialog (tests drive their own); an empty runner restores runFileDialog.
 void setFileDialogRunner(FileDialogRunner runner);
 

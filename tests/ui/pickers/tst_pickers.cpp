@@ -2,23 +2,19 @@
 // by path, the one filter, cancel, failures and their message), reading off the UI thread, the
 // real file dialog driven offscreen, and PickedThumb's faces.
 #include "i18n.h"
+#include "mapped_libraries.h"
+#include "qml_items.h"
 #include "qml_load.h"
 #include "pictures.h"
 #include "qml_warnings.h"
 #include "pickers.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QComboBox>
+#include <QAbstractItemModel>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
-#include <QListView>
 #include <QQuickView>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,10 +121,7 @@ private slots:
   }
 
   void init() {
-    if (QTest::currentTestFunction() == QLatin1String("realDialog")) // the offscreen platform's own remark
-      QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support propagateSizeHints).*"));
-    else
-      failOnAnyWarning();
+    failOnAnyWarning();
     calls.clear();
     snacks.clear();
     setSnackShower([this](QObject *, const QString &text) { snacks << text; });
@@ -374,84 +367,135 @@ private slots:
     QCOMPARE(files[0].bytes->size(), qsizetype(64 << 20));
   }
 
+  // The dialog a pick opened over the view, once it is fully shown: Qt Quick's own, as the
+  // offscreen platform (like Linux without a desktop theme) has no native one.
+  QObject *openedDialog() const {
+    for (QObject *child : view->findChildren<QObject *>(Qt::FindDirectChildrenOnly))
+      if (child->inherits("QQuickFileDialogImpl") && child->property("opened").toBool())
+        return child;
+    return nullptr;
+  }
+
+  static QQuickItem *part(QObject *dialog, const char *name) { return dialog->property(name).value<QQuickItem *>(); }
+
+  static QQuickItem *shownOfType(QQuickItem *root, const char *type, const QString &text = {}) {
+    for (QQuickItem *item : allItems(root))
+      if (item->inherits(type) && isShownItem(item) && (text.isEmpty() || item->property("text").toString() == text))
+        return item;
+    return nullptr;
+  }
+
+  // The names the dialog lists, once it has read its folder (its rows lie in that folder).
+  static QStringList listed(QObject *dialog) {
+    auto *model = qobject_cast<QAbstractItemModel *>(part(dialog, "contentItem")->property("model").value<QObject *>());
+    if (!model)
+      return {};
+    const QString folder = dialog->property("currentFolder").toUrl().toLocalFile();
+    const int pathRole = model->roleNames().key("filePath"), nameRole = model->roleNames().key("fileName");
+    const auto read = [&] {
+      return model->rowCount() > 0 && QFileInfo(model->index(0, 0).data(pathRole).toString()).absolutePath() == folder;
+    };
+    if (!QTest::qWaitFor(read))
+      return {};
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+      names << model->index(row, 0).data(nameRole).toString();
+    return names;
+  }
+
+  static QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
+  }
+
+  // Brings the row of `name` into view and clicks it, as a user picks a file.
+  static bool clickRow(QObject *dialog, const QString &name) {
+    int row = -1; // the rows may still be those of the last filter
+    QTest::qWaitFor([&] { return (row = listed(dialog).indexOf(name)) >= 0; });
+    QQuickItem *list = part(dialog, "contentItem");
+    if (row < 0 || !QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /*Contain*/)))
+      return false;
+    for (QQuickItem *item : allItems(list))
+      if (item->objectName() == QStringLiteral("fileDialogDelegate%1").arg(row))
+        return clickItem(item);
+    return false;
+  }
+
+  // Waits for the dialog to open over the view; null when it does not.
+  QObject *waitForDialog() {
+    return QTest::qWaitFor([this] { return openedDialog() != nullptr; }) ? openedDialog() : nullptr;
+  }
+
   void realDialog_data() {
     QTest::addColumn<bool>("accept");
     QTest::newRow("chosen") << true;
     QTest::newRow("cancelled") << false;
   }
 
-  // The widget dialog (the offscreen platform has no native one), driven like a user would.
+  // The real dialog, driven like a user would: what it shows, a file chosen or the dialog cancelled.
   void realDialog() {
     QFETCH(bool, accept);
-    setFileDialogRunner([](QWindow *parent, const QString &title, const FileFilter &filter) {
-      return runFileDialog(parent, title, filter, QFileDialog::DontUseNativeDialog);
-    });
-    QStringList shownNames;
-    QString shownFilter, shownTitle;
-    QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    QWindow *shownOver = nullptr;
-    Qt::WindowModality modality = Qt::NonModal;
-    QTimer driver;
-    driver.setInterval(20);
-    QElapsedTimer waited;
-    waited.start();
-    bool moved = false, refused = false;
-    connect(&driver, &QTimer::timeout, this, [&] {
-      QFileDialog *dialog = nullptr;
-      for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *shown = qobject_cast<QFileDialog *>(widget); shown && shown->isVisible())
-          dialog = shown;
-      if (!dialog)
-        return;
-      if (!moved) {
-        dialog->setDirectory(dir_.path());
-        moved = true;
-      }
-      auto *list = dialog->findChild<QListView *>("listView");
-      const QModelIndex root = list->rootIndex();
-      if (list->model()->rowCount(root) == 0 && waited.elapsed() < 5000)
-        return; // still listing the folder
-      driver.stop();
-      for (int row = 0; row < list->model()->rowCount(root); ++row)
-        shownNames << list->model()->index(row, 0, root).data().toString();
-      shownFilter = dialog->findChild<QComboBox *>("fileTypeCombo")->currentText();
-      shownTitle = dialog->windowTitle();
-      mode = dialog->fileMode();
-      shownOver = dialog->windowHandle()->transientParent();
-      modality = dialog->windowModality();
-      if (!accept) {
-        dialog->reject();
-        return;
-      }
-      // Typed into the name field as a user would, then Open.
-      dialog->findChild<QLineEdit *>("fileNameEdit")->setText("\"shot.png\" \"clip.mp4\"");
-      static_cast<QDialog *>(dialog)->accept();
-      if (dialog->isVisible()) { // refused: end the dialog so the test fails instead of hanging
-        refused = true;
-        dialog->reject();
-      }
-    });
-    driver.start();
-    std::unique_ptr<QQuickItem> screen(loadQmlItem(view.get(), "Item {}"));
+    std::unique_ptr<QQuickItem> screen(loadQmlItem(
+        view.get(), "Item { width: 400; height: 300; TapHandler { onTapped: parent.objectName = 'tapped' } }"));
     auto pick = pickMedia(screen.get());
     QVERIFY(!pick.isReady()); // the caller is back in the event loop while the dialog is open
-    const Files files = QCoro::waitFor(pick);
-    QVERIFY(!refused);
-    QCOMPARE(shownOver, view.get());
-    QCOMPARE(modality, Qt::WindowModal);
-    QCOMPARE(shownTitle, QString("Select File"));
-    QCOMPARE(mode, QFileDialog::ExistingFiles);
-    QCOMPARE(shownFilter, QString("Files (*.jpg,*.jpeg,*.png,*.webp,*.gif,*.mp4,*.webm,*.mov,*.m4v)"));
-    shownNames.sort();
-    // Only what the filter takes (and folders); the widget dialog matches without regard to case.
-    QCOMPARE(shownNames, (QStringList{"BLUE.JPG", "CLIP.MP4", "Upper.JPEG", "clip.mp4", "folder.jpg",
-                                      "green.jpeg", "red.jpg", "shot.png", "take.mov"}));
+    QObject *dialog = waitForDialog();
+    QVERIFY(dialog);
+    QObject *asked = view->findChild<QObject *>("fileOpenDialog", Qt::FindDirectChildrenOnly);
+    QCOMPARE(asked->property("parentWindow").value<QWindow *>(), view.get());
+    QCOMPARE(asked->property("modality").value<Qt::WindowModality>(), Qt::WindowModal);
+    QCOMPARE(asked->property("fileMode").toInt(), 1); // FileDialog.OpenFiles: several where the dialog allows
+    QVERIFY(dialog->property("modal").toBool());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(2, 2)); // beside the dialog: blocked
+    QCOMPARE(screen->objectName(), QString());
+    QCOMPARE(dialog->property("title").toString(), QString("Select File"));
+    QCOMPARE(shownOfType(part(dialog, "footer"), "QQuickComboBox")->property("displayText").toString(),
+             QString("Files (*.jpg,*.jpeg,*.png,*.webp,*.gif,*.mp4,*.webm,*.mov,*.m4v)"));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir_.path()));
+    // Only what the filter takes (and folders), without regard to case.
+    QTRY_COMPARE(sorted(listed(dialog)), (QStringList{"BLUE.JPG", "CLIP.MP4", "Upper.JPEG", "clip.mp4", "folder.jpg",
+                                                      "green.jpeg", "red.jpg", "shot.png", "take.mov"}));
     if (accept)
-      QCOMPARE(describe(files), (QStringList{"shot.png=bytes:" + QString::number(QFileInfo(file("shot.png")).size()),
-                                             "clip.mp4=path:clip.mp4"}));
+      QVERIFY(clickRow(dialog, "shot.png"));
+    QVERIFY(clickItem(shownOfType(part(dialog, "footer"), "QQuickAbstractButton", accept ? "Open" : "Cancel")));
+    QTRY_VERIFY(pick.isReady());
+    const Files files = QCoro::waitFor(pick);
+    if (accept)
+      QCOMPARE(describe(files), QStringList{"shot.png=bytes:" + QString::number(QFileInfo(file("shot.png")).size())});
     else
       QVERIFY(files.empty());
     QVERIFY(snacks.isEmpty());
+    QVERIFY(!mapped("libQt6Widgets"));
+  }
+
+  // The window keeps its dialog: the next pick opens in the folder the last one ended in.
+  void nextPickOpensWhereTheLastEnded() {
+    std::unique_ptr<QQuickItem> screen(loadQmlItem(view.get(), "Item {}"));
+    auto first = pickAudio(screen.get());
+    QObject *dialog = waitForDialog();
+    QVERIFY(dialog);
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir_.path()));
+    QVERIFY(clickRow(dialog, "song.mp3"));
+    QVERIFY(clickItem(shownOfType(part(dialog, "footer"), "QQuickAbstractButton", "Open")));
+    QCOMPARE(describe(QCoro::waitFor(first)), QStringList{"song.mp3=path:song.mp3"});
+    QTRY_VERIFY(!openedDialog());
+    auto second = pickMedia(screen.get(), {.videos = false});
+    QCOMPARE(waitForDialog(), dialog);
+    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(dir_.path()));
+    QCOMPARE(shownOfType(part(dialog, "footer"), "QQuickComboBox")->property("displayText").toString(),
+             QString("Files (*.jpg,*.jpeg,*.png,*.webp,*.gif)"));
+    QTRY_COMPARE(sorted(listed(dialog)),
+                 (QStringList{"BLUE.JPG", "Upper.JPEG", "folder.jpg", "green.jpeg", "red.jpg", "shot.png"}));
+    QVERIFY(clickItem(shownOfType(part(dialog, "footer"), "QQuickAbstractButton", "Cancel")));
+    QVERIFY(QCoro::waitFor(second).empty());
+    QCOMPARE(view->findChildren<QObject *>("fileOpenDialog").size(), 1);
+  }
+
+  // A pick from something in no window has nothing to open the dialog over.
+  void noWindowNoDialog() {
+    QObject screen;
+    QVERIFY(pickMediaNow(&screen).empty());
+    QCOMPARE(snacks, QStringList{"Could not open the file: There is no window to open the file dialog over"});
   }
 
   void thumbFaces_data() {
