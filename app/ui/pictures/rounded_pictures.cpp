@@ -14,6 +14,7 @@
 #include <QRunnable>
 #include <QThreadPool>
 #include <QThreadStorage>
+#include <QTimer>
 
 #include <atomic>
 #include <cmath>
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr int transferTimeoutMs = 30000;
+constexpr int cancelCheckMs = 50;
+
+// Set as the program quits: fetches still waiting let their threads go, so that the end does
+// not wait for them.
+std::atomic_bool quitting{false};
 
 QThreadPool &pool() {
   static QThreadPool *threads = [] {
@@ -31,6 +37,10 @@ QThreadPool &pool() {
     if (QCoreApplication *app = QCoreApplication::instance()) {
       made->moveToThread(app->thread());
       made->setParent(app);
+      QObject::connect(app, &QCoreApplication::aboutToQuit, made, [made] {
+        quitting = true;
+        made->clear(); // fetches not started yet never start
+      });
     }
     made->setMaxThreadCount(3);
     return made;
@@ -46,12 +56,20 @@ QNetworkAccessManager *access() {
   return perThread.localData();
 }
 
-QByteArray fetch(const QUrl &url, QString *error) {
+// A fetch whose picture is no longer wanted (or the program quits) is aborted, so that it does
+// not hold one of the pool's few threads until the server answers.
+QByteArray fetch(const QUrl &url, const std::atomic_bool &cancelled, QString *error) {
   QNetworkRequest request(url);
   request.setTransferTimeout(transferTimeoutMs);
   std::unique_ptr<QNetworkReply> reply(access()->get(request));
   QEventLoop loop;
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, reply.get(), [&] {
+    if (cancelled || quitting)
+      reply->abort();
+  });
+  watch.start(cancelCheckMs);
   if (!reply->isFinished())
     loop.exec();
   if (reply->error() != QNetworkReply::NoError) {
@@ -113,7 +131,7 @@ public:
     QString error;
     QImage image;
     if (!*cancelled_) {
-      const QByteArray bytes = fetch(url_, &error);
+      const QByteArray bytes = fetch(url_, *cancelled_, &error);
       if (error.isEmpty() && !*cancelled_)
         image = rounded_pictures::cropAndRound(decodeCovering(bytes, size_, &error), size_, radius_);
     }

@@ -411,9 +411,9 @@ private slots:
   // Brings the row of `name` into view and clicks it, as a user picks a file.
   static bool clickRow(QObject *dialog, const QString &name) {
     int row = -1; // the rows may still be those of the last filter
-    QTest::qWaitFor([&] { return (row = listed(dialog).indexOf(name)) >= 0; });
+    const bool found = QTest::qWaitFor([&] { return (row = listed(dialog).indexOf(name)) >= 0; });
     QQuickItem *list = part(dialog, "contentItem");
-    if (row < 0 || !QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /*Contain*/)))
+    if (!found || !QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /*Contain*/)))
       return false;
     for (QQuickItem *item : allItems(list))
       if (item->objectName() == QStringLiteral("fileDialogDelegate%1").arg(row))

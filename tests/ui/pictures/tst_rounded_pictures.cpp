@@ -43,6 +43,10 @@ private slots:
     server.reply("GET", "/media/wide.png", CannedReply::raw(pictureBytes({400, 200}, Qt::red), 200, "image/png"));
     server.reply("GET", "/media/missing.png", CannedReply::raw("not found", 404, "text/plain"));
     server.reply("GET", "/media/garbage.png", CannedReply::raw("not a picture", 200, "image/png"));
+    CannedReply never;
+    never.never = true;
+    for (const char *path : {"/media/slow1.png", "/media/slow2.png", "/media/slow3.png"})
+      server.reply("GET", path, never);
   }
 
   void init() { failOnAnyWarning(); }
@@ -82,6 +86,18 @@ private slots:
     // A 400 x 200 picture is kept in memory at 48 x 48, not at its own size.
     QCOMPARE(shown->property("implicitWidth").toReal(), 48.0);
     QCOMPARE(shown->property("implicitHeight").toReal(), 48.0);
+  }
+
+  // Pictures scrolled away while the server is slow let their fetching threads go at once:
+  // they do not keep the next pictures waiting until the server answers.
+  void aPictureNoLongerShownFreesItsThread() {
+    std::vector<std::unique_ptr<QObject>> slow;
+    for (const char *path : {"/media/slow1.png", "/media/slow2.png", "/media/slow3.png"})
+      slow.push_back(image(path, {48, 48}));
+    QTRY_COMPARE(server.requestsTo("/media/slow3.png").size(), 1);
+    slow.clear();
+    std::unique_ptr<QObject> shown = image("/media/wide.png", {48, 48});
+    QTRY_COMPARE_WITH_TIMEOUT(shown->property("status").toInt(), 1, 3000); // Ready
   }
 
   void aPictureThatFailsIsAnError_data() {
