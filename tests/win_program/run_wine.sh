@@ -199,6 +199,7 @@ for _ in $(seq 60); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.5; done
 if kill -0 "$wine_pid" 2>/dev/null; then
   fail "the program did not end within 30 s of closing its window"
   kill "$wine_pid" 2>/dev/null
+  wineserver -k 2>/dev/null # what is left of it, so that the wait below ends
 else
   wait "$wine_pid"; code=$?
   [ "$code" -eq 0 ] && pass "closing the window ends the program with exit code 0" ||
