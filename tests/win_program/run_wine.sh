@@ -146,6 +146,12 @@ cd "$program" || exit 1
 start=$SECONDS
 wine cmd /c wine_start.cmd >"$work/program.out" 2>&1 &
 wine_pid=$!
+# Wine's cmd now and then fails to start a program in a fresh prefix: then once more.
+if ! find_window 120 && grep -q "ShellExecuteEx failed" "$work/program.out"; then
+  echo "win_program: Wine did not start the program; starting it again"
+  wine cmd /c wine_start.cmd >"$work/program.out" 2>&1 &
+  wine_pid=$!
+fi
 if find_window 120; then
   pass "the window \"$title\" appears ($((SECONDS - start)) s)"
 else
