@@ -55,8 +55,9 @@ bool PeloraApp::start() {
   view->setTitle(QStringLiteral("VELUNA Pelora"));
   view->setColor(buildHudTheme(true).pageBackground); // the first frame: the spinner page's colour
   prepareEngine(view->engine(), session_, state_);
-  // The first frame shows the gate's spinner, which has no text: the fonts are matched after it
-  // (while the kept sign-in is checked), or as the gate leaves the spinner, whichever is first.
+  // The first frame shows only the window's colour and the gate's spinner no text: the fonts
+  // are matched after it (while the kept sign-in is checked), or as the gate leaves the
+  // spinner, whichever is first.
   connect(view, &QQuickWindow::frameSwapped, this, &PeloraApp::prepareFonts,
           Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   view->setSource(QUrl(QStringLiteral("qrc:/Pelora/shell/Main.qml")));

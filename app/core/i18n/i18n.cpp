@@ -141,10 +141,10 @@ Catalog &loadedCatalog() {
 
 // The entries of one language, read from the document the first time they are asked for.
 const QHash<QString, QString> &entriesOf(const QString &lang) {
-  auto &languages = loadedCatalog().languages;
-  auto found = languages.find(lang);
-  if (found == languages.end())
-    found = languages.insert(lang, parseLanguage(catalog().document, lang.toStdString()).value_or(QHash<QString, QString>()));
+  Catalog &c = loadedCatalog();
+  auto found = c.languages.find(lang);
+  if (found == c.languages.end())
+    found = c.languages.insert(lang, parseLanguage(c.document, lang.toStdString()).value_or(QHash<QString, QString>()));
   return *found;
 }
 

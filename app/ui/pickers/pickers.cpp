@@ -1,5 +1,6 @@
 #include "pickers.h"
 
+#include "dialog_patterns.h"
 #include "i18n.h"
 #include "nav.h"
 
@@ -164,21 +165,6 @@ void fitOwnDialog(QWindow *window, const QString &label) {
         if (combo->inherits("QQuickComboBox"))
           combo->setProperty("displayText", label);
   }
-}
-
-// The filter's patterns as the dialog matches them. Only Windows matches names without regard to
-// case; elsewhere each letter becomes a class of both cases ("*.jpg" -> "*.[jJ][pP][gG]").
-QString dialogPatterns(const QString &patterns) {
-  QString blank = patterns;
-  blank.replace(QLatin1Char(';'), QLatin1Char(' '));
-#ifdef _WIN32
-  return blank;
-#else
-  QString out;
-  for (const QChar c : blank)
-    out += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
-  return out;
-#endif
 }
 
 QCoro::Task<UploadFile> mediaFile(const QString &path) {
