@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 // The item and every item below it, depth first.
 inline QList<QQuickItem *> allItems(QQuickItem *root) {
@@ -47,6 +48,9 @@ inline QStringList shownTexts(QQuickItem *root) {
 // A left click in the middle of the item, once it is shown with a size.
 inline bool clickItem(QQuickItem *item) {
   if (!item || !QTest::qWaitFor([item] { return isShownItem(item) && item->width() > 0; }))
+    return false;
+  // Layouts still to be done may move the item: the click goes where it will be drawn.
+  if (!QQuickTest::qWaitForPolish(item->window()))
     return false;
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
