@@ -74,6 +74,10 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
+long long overSixteen(const std::vector<double> &frames) {
+  return std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16; });
+}
+
 struct Feed {
   QQuickView *view;
   FeedScreenState *state;
@@ -87,15 +91,19 @@ public:
   FrameClock(QQuickWindow *window, std::function<bool()> step) : window_(window), step_(std::move(step)) {
     window->installEventFilter(this);
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-      if (timing_)
+      if (timing_) {
         frames.push_back(double(clock_.nsecsElapsed()) / 1e6);
+        waiting.push_back(waitingStep_);
+      }
       timing_ = false;
       if (running)
         window_->update();
     });
   }
   std::vector<double> frames;
+  std::vector<bool> waiting; // per frame: taken at the end of the list, waiting for a page
   bool running = true;
+  bool atEnd = false; // set by the step
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override {
@@ -103,6 +111,7 @@ protected:
       clock_.start();
       timing_ = true;
       running = step_();
+      waitingStep_ = atEnd;
     }
     return false;
   }
@@ -112,10 +121,12 @@ private:
   std::function<bool()> step_;
   QElapsedTimer clock_;
   bool timing_ = false;
+  bool waitingStep_ = false;
 };
 
 struct Scroll {
   std::vector<double> frames;
+  std::vector<double> scrolling; // the frames that scrolled, without those waiting at the end
   long long waiting = 0; // frames at the end of the list while the next page loads
   double memoryAfterFirstPage = 0;
 };
@@ -124,8 +135,10 @@ struct Scroll {
 Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
   Scroll result;
   result.memoryAfterFirstPage = statusMiB("VmRSS:");
+  FrameClock *clockSeen = nullptr;
   FrameClock clock(feed.view, [&] {
     const bool atEnd = feed.list->property("atYEnd").toBool();
+    clockSeen->atEnd = atEnd;
     if (atEnd && feed.state->posts()->size() >= posts)
       return false;
     if (atEnd && feed.state->more() != 0 && !feed.state->loadingOlder())
@@ -135,11 +148,15 @@ Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
     feed.list->setProperty("contentY", feed.list->property("contentY").toReal() + step);
     return true;
   });
+  clockSeen = &clock;
   feed.view->update();
   waitUntil([&] { return !clock.running || (feed.state->more() == 0 && feed.list->property("atYEnd").toBool()); },
             15 * 60 * 1000);
   clock.running = false;
   result.frames = clock.frames;
+  for (size_t i = 0; i < clock.frames.size(); ++i)
+    if (!clock.waiting[i])
+      result.scrolling.push_back(clock.frames[i]);
   return result;
 }
 
@@ -155,8 +172,10 @@ int runBench(const Feed &feed, int posts, qreal step) {
   std::printf("frame median         %.2f ms   (target < 8 ms)\n", percentile(scroll.frames, 0.5));
   std::printf("frame 99th pct       %.2f ms   (target < 16 ms)\n", percentile(scroll.frames, 0.99));
   std::printf("frame max            %.2f ms\n", percentile(scroll.frames, 1.0));
-  std::printf("frames over 16 ms    %lld\n",
-              qint64(std::count_if(scroll.frames.begin(), scroll.frames.end(), [](double ms) { return ms > 16; })));
+  std::printf("frames over 16 ms    %lld\n", overSixteen(scroll.frames));
+  std::printf("scrolling frames     %zu: median %.2f ms, 99th pct %.2f ms, %.2f %% over 16 ms\n",
+              scroll.scrolling.size(), percentile(scroll.scrolling, 0.5), percentile(scroll.scrolling, 0.99),
+              100.0 * double(overSixteen(scroll.scrolling)) / double(std::max<size_t>(1, scroll.scrolling.size())));
   std::printf("RSS after 1st page   %.1f MiB\n", scroll.memoryAfterFirstPage);
   std::printf("RSS at the end       %.1f MiB   (%+.1f MiB, target <= +60 MiB)\n", end,
               end - scroll.memoryAfterFirstPage);

@@ -69,11 +69,10 @@ Item {
                     Layout.preferredHeight: 40
                     radius: 20
                     color: Theme.alpha(card.amber, 0.15)
-                    Text {
+                    EmojiGlyph {
                         anchors.centerIn: parent
                         visible: logo.status !== Image.Ready
-                        text: "🏪"
-                        textFormat: Text.PlainText
+                        emoji: "🏪"
                         font.pixelSize: 20
                     }
                     Image {

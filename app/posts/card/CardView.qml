@@ -30,11 +30,10 @@ Item {
             anchors.centerIn: parent
             width: parent.width - 32
             spacing: 6
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: cardState.lifeEmoji
-                textFormat: Text.PlainText
+            EmojiGlyph {
+                objectName: "lifeEmoji"
+                x: (parent.width - advance) / 2 // where a centred Text would draw it
+                emoji: cardState.lifeEmoji
                 font.pixelSize: 34
             }
             Text {

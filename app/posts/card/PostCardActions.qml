@@ -29,9 +29,8 @@ ColumnLayout {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            Text {
-                text: button.emoji
-                textFormat: Text.PlainText
+            EmojiGlyph {
+                emoji: button.emoji
                 font.pixelSize: 18
                 color: button.active ? Theme.onSurface : Theme.disabled
                 opacity: button.active ? 1 : 0.45
@@ -61,16 +60,38 @@ ColumnLayout {
     RowLayout {
         objectName: "countsRow"
         Layout.fillWidth: true
-        visible: reactions.text !== "" || comments.text !== "" || shares.text !== ""
+        visible: actions.cardState.reactionsTotal !== "" || comments.text !== "" || shares.text !== ""
         spacing: 0
 
-        Text {
+        // The top reactions' emoji and the total, laid out as one line of text would be.
+        Item {
             id: reactions
             objectName: "reactionsLine"
-            text: actions.cardState.reactionsLine
-            textFormat: Text.PlainText
-            font: Theme.bodySmall
-            color: Theme.muted
+            visible: actions.cardState.reactionsTotal !== ""
+            readonly property string text: reactionEmoji.emoji + total.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            implicitWidth: reactionEmoji.advance + total.implicitWidth
+            implicitHeight: baselineOffset + Math.max(reactionEmoji.height - reactionEmoji.baselineOffset,
+                                                      total.height - total.baselineOffset)
+            baselineOffset: Math.max(reactionEmoji.baselineOffset, total.baselineOffset)
+
+            EmojiGlyph {
+                id: reactionEmoji
+                y: reactions.baselineOffset - baselineOffset
+                emoji: actions.cardState.reactionEmoji
+                font: Theme.bodySmall
+                color: Theme.muted
+            }
+            Text {
+                id: total
+                x: reactionEmoji.advance
+                y: reactions.baselineOffset - baselineOffset
+                text: " " + actions.cardState.reactionsTotal
+                textFormat: Text.PlainText
+                font: Theme.bodySmall
+                color: Theme.muted
+            }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
