@@ -143,11 +143,14 @@ wait_for_request() {  # waits up to $2 s for a request line matching $1
 }
 # What each thread of a program that does not end is doing.
 stacks() {
-  local wpid
-  wpid=$(winedbg --command "info process" 2>/dev/null | tr -d '\r' | awk "/pelora_desktop.exe/ {print \$1; exit}")
+  local wpid raw
+  wpid=$(winedbg --command "info process" 2>/dev/null | tr -d '\r' | awk "/pelora_desktop.exe/ {print \$1, \$2; exit}")
   [ -n "$wpid" ] || { echo "pelora_desktop.exe is not among Wine's processes"; return; }
-  printf 'bt all\ndetach\nquit\n' | timeout 90 winedbg "0x$wpid" 2>&1 | tr -d '\r' |
-    awk '/^Backtracing for thread/ {keep = /pelora_desktop/} keep && /^(Backtracing|=>| +[0-9]+ )/' |
+  echo "pelora_desktop.exe: ${wpid#* } thread(s) left"
+  raw=$(printf 'bt all\ndetach\nquit\n' | timeout 90 winedbg "0x${wpid%% *}" 2>&1 | tr -d '\r')
+  # A process inside its exit refuses the debugger ("error 5"): then its answer is all there is.
+  grep -q '^Backtracing for thread' <<<"$raw" || { tail -n 3 <<<"$raw"; return; }
+  awk '/^Backtracing for thread/ {keep = /pelora_desktop/} keep && /^(Backtracing|=>| +[0-9]+ )/' <<<"$raw" |
     sed -e 's/ \[Z:[^]]*\]//' -e 's/(\(unknown\|entry\|msg\|count\|handle\)=[^)]*)//' | cut -c1-160
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
