@@ -38,6 +38,9 @@ if ! bash "$root/tools/win/build.sh" "$build" >"$build.log" 2>&1; then
 fi
 echo "win_program: Windows program built in $((SECONDS - started)) s"
 program="$build/pelora-win"
+# Nothing of the program uses Qt Widgets: the folder must not drag its DLL along.
+[ -e "$program/Qt6Widgets.dll" ] && fail "the program folder holds Qt6Widgets.dll" ||
+  pass "the program folder holds no Qt6Widgets.dll"
 
 # ---- display, server, Wine prefix ----
 work=$(mktemp -d /tmp/win_program.XXXXXX)
@@ -138,6 +141,18 @@ wait_for_request() {  # waits up to $2 s for a request line matching $1
   while [ $SECONDS -lt $until ]; do server_saw "$1" && return 0; sleep 0.5; done
   return 1
 }
+# What each thread of a program that does not end is doing.
+stacks() {
+  local wpid raw
+  wpid=$(winedbg --command "info process" 2>/dev/null | tr -d '\r' | awk "/pelora_desktop.exe/ {print \$1, \$2; exit}")
+  [ -n "$wpid" ] || { echo "pelora_desktop.exe is not among Wine's processes"; return; }
+  echo "pelora_desktop.exe: ${wpid#* } thread(s) left"
+  raw=$(printf 'bt all\ndetach\nquit\n' | timeout 90 winedbg "0x${wpid%% *}" 2>&1 | tr -d '\r')
+  # A process inside its exit refuses the debugger ("error 5"): then its answer is all there is.
+  grep -q '^Backtracing for thread' <<<"$raw" || { tail -n 3 <<<"$raw"; return; }
+  awk '/^Backtracing for thread/ {keep = /pelora_desktop/} keep && /^(Backtracing|=>| +[0-9]+ )/' <<<"$raw" |
+    sed -e 's/ \[Z:[^]]*\]//' -e 's/(\(unknown\|entry\|msg\|count\|handle\)=[^)]*)//' | cut -c1-160
+}
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 
@@ -204,6 +219,7 @@ wine "$build/close_window.exe" "$title" >/dev/null 2>&1
 for _ in $(seq 60); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.5; done
 if kill -0 "$wine_pid" 2>/dev/null; then
   fail "the program did not end within 30 s of closing its window"
+  stacks | head -n 400 | sed 's/^/  stacks: /'
   kill "$wine_pid" 2>/dev/null
   wineserver -k 2>/dev/null # what is left of it, so that the wait below ends
 else

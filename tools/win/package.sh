@@ -12,7 +12,8 @@ out="$build/pelora-win"
 objdump=x86_64-w64-mingw32-objdump
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 dll_dirs=("$prefix/bin" "$gcc_dir" /usr/x86_64-w64-mingw32/lib)
-qt_plugins=(platforms styles imageformats iconengines tls networkinformation multimedia)
+# No "styles": that plug-in is the Qt Widgets style, and it would bring Qt6Widgets.dll.
+qt_plugins=(platforms imageformats iconengines tls networkinformation multimedia)
 
 rm -rf "$out" "$build/pelora-win.zip"
 mkdir -p "$out/data" "$out/plugins" "$out/qml"

@@ -127,21 +127,11 @@ Rectangle {
         anchors.centerIn: parent
         visible: video.dropped
         spacing: 12
-        Text {
+        HudShadowedText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: I18n.t("Connection dropped.")
-            textFormat: Text.PlainText
-            color: "white"
             font: Theme.titleMedium
-            HudTextGlow {
-                z: -1
-                anchors.fill: parent
-                anchors.margins: -radius
-                text: parent.text
-                font: parent.font
-                radius: 6
-                color: Theme.alpha("black", 0.8)
-            }
+            shadowColor: Theme.alpha("black", 0.8)
         }
         HudButton {
             objectName: "tryAgain"

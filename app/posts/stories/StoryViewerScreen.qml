@@ -110,7 +110,7 @@ Page {
             }
         }
 
-        Text {
+        HudShadowedText {
             objectName: "storyCaption"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 40
@@ -118,22 +118,9 @@ Page {
             width: parent.width - 48
             visible: text !== ""
             text: viewer.story !== undefined ? viewer.story.caption : ""
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 17
-            color: "white"
-            // A blurred shadow: the text styles cannot draw colour emoji (they overrun
-            // the glyph buffer), and captions often carry them.
-            HudTextGlow {
-                z: -1
-                anchors.fill: parent
-                anchors.margins: -radius
-                text: parent.text
-                font: parent.font
-                radius: 6
-                color: Qt.rgba(0, 0, 0, 0.7)
-            }
         }
 
         TapHandler {

@@ -15,14 +15,17 @@ Item {
     onShownInChanged: if (shownIn) ZoruPlaces.start(shownIn)
     Component.onCompleted: if (shownIn) ZoruPlaces.start(shownIn)
 
-    ZoruPlaceStrip {
+    // The banners' types are loaded by address, once there is something to show: most of the
+    // start has none yet, and the first frame needs none of them.
+    Loader {
         id: topStrip
         objectName: "zoru-places-top"
-        visible: host.topItems.length > 0
-        items: host.topItems
+        active: host.topItems.length > 0
+        visible: active
         anchors.top: parent.top
         width: parent.width
-        maxHeight: host.height * 0.3
+        source: "ZoruPlaceStrip.qml"
+        onLoaded: host.feedStrip(item, () => host.topItems)
     }
 
     Item {
@@ -32,14 +35,15 @@ Item {
         width: parent.width
     }
 
-    ZoruPlaceStrip {
+    Loader {
         id: bottomStrip
         objectName: "zoru-places-bottom"
-        visible: host.bottomItems.length > 0
-        items: host.bottomItems
+        active: host.bottomItems.length > 0
+        visible: active
         anchors.bottom: parent.bottom
         width: parent.width
-        maxHeight: host.height * 0.3
+        source: "ZoruPlaceStrip.qml"
+        onLoaded: host.feedStrip(item, () => host.bottomItems)
     }
 
     // Made only while there is a pop-up: most runs never show one.
@@ -48,8 +52,12 @@ Item {
         active: host.popupItems.length > 0
         visible: active
         anchors.fill: parent
-        sourceComponent: ZoruPlacePopup {
-            item: host.popupItems.length > 0 ? host.popupItems[0] : ({})
-        }
+        source: "ZoruPlacePopup.qml"
+        onLoaded: item.item = Qt.binding(() => host.popupItems.length > 0 ? host.popupItems[0] : ({}))
+    }
+
+    function feedStrip(strip, items) {
+        strip.items = Qt.binding(items)
+        strip.maxHeight = Qt.binding(() => host.height * 0.3)
     }
 }

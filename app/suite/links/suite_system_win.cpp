@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace {
 
 class WindowsSuiteSystem : public SuiteSystem {
@@ -46,7 +48,12 @@ public:
     });
     return process.startDetached();
   }
-  void exitProgram(int code) override { ExitProcess(UINT(code)); }
+  // At once, and without the libraries' static destructors: with the engine's threads still
+  // running, one of them can wait for ever on a lock a stopped thread held.
+  void exitProgram(int code) override {
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(code));
+  }
 };
 
 } // namespace

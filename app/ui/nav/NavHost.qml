@@ -18,14 +18,17 @@ Item {
         initialItem: host.home
     }
 
-    // Made for the first message: the first screen never shows one.
+    // The snack bar and the dialogs are loaded by address when first asked for: the first
+    // screen shows neither, and their types then cost nothing before it.
+    property int snackRequest: 0
+
     Loader {
         id: snackLoader
         active: false
-        sourceComponent: HudSnackBar {
-            objectName: "snackBar"
-            property int actionRequest: 0
-            onActionTaken: Nav.snackActionTaken(actionRequest)
+        source: "../theme/HudSnackBar.qml"
+        onLoaded: {
+            item.objectName = "snackBar"
+            item.actionTaken.connect(() => Nav.snackActionTaken(host.snackRequest))
         }
     }
 
@@ -34,9 +37,12 @@ Item {
         return snackLoader.item
     }
 
-    Component {
-        id: confirmDialog
-        ConfirmDialog {}
+    property Component confirmDialog: null
+
+    function confirmDialogComponent() {
+        if (!confirmDialog)
+            confirmDialog = Qt.createComponent("ConfirmDialog.qml")
+        return confirmDialog
     }
 
     Shortcut {
@@ -80,16 +86,16 @@ Item {
         target: Nav
         function onToastRequested(text) {
             const snack = host.snackBar()
-            snack.actionRequest = 0
+            host.snackRequest = 0
             snack.show(text)
         }
         function onSnackActionRequested(request, text, action, ms) {
             const snack = host.snackBar()
-            snack.actionRequest = request
+            host.snackRequest = request
             snack.showAction(text, action, ms)
         }
         function onConfirmRequested(request, message, action, danger) {
-            const dialog = confirmDialog.createObject(host, {
+            const dialog = host.confirmDialogComponent().createObject(host, {
                 request: request, message: message, action: action, danger: danger
             })
             dialog.open()

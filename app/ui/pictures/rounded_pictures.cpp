@@ -64,14 +64,22 @@ QByteArray fetch(const QUrl &url, const std::atomic_bool &cancelled, QString *er
   std::unique_ptr<QNetworkReply> reply(access()->get(request));
   QEventLoop loop;
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  // The loop is left here too: a reply read from the disk cache can end, or be aborted,
+  // without ever saying it finished.
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, reply.get(), [&] {
+  QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
     if (cancelled || quitting)
       reply->abort();
+    if (cancelled || quitting || reply->isFinished())
+      loop.quit();
   });
   watch.start(cancelCheckMs);
   if (!reply->isFinished())
     loop.exec();
+  if (cancelled || quitting) {
+    *error = QStringLiteral("cancelled");
+    return {};
+  }
   if (reply->error() != QNetworkReply::NoError) {
     *error = reply->errorString();
     return {};
