@@ -36,15 +36,12 @@ inline QQuickItem *shownItem(QQuickItem *root, const QString &name) {
   return nullptr;
 }
 
-// The texts of every shown Text item, and the emoji of every EmojiGlyph shown as a picture,
-// in scene order.
+// The texts of every shown Text item, in scene order.
 inline QStringList shownTexts(QQuickItem *root) {
   QStringList texts;
   for (QQuickItem *item : allItems(root))
     if (item->inherits("QQuickText") && isShownItem(item))
       texts << item->property("text").toString();
-    else if (item->property("pictured").toBool() && isShownItem(item))
-      texts << item->property("emoji").toString();
   return texts;
 }
 

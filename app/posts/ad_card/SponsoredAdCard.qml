@@ -69,10 +69,11 @@ Item {
                     Layout.preferredHeight: 40
                     radius: 20
                     color: Theme.alpha(card.amber, 0.15)
-                    EmojiGlyph {
+                    Text {
                         anchors.centerIn: parent
                         visible: logo.status !== Image.Ready
-                        emoji: "🏪"
+                        text: "🏪"
+                        textFormat: Text.PlainText
                         font.pixelSize: 20
                     }
                     Image {

@@ -30,10 +30,11 @@ Item {
             anchors.centerIn: parent
             width: parent.width - 32
             spacing: 6
-            EmojiGlyph {
-                objectName: "lifeEmoji"
-                x: (parent.width - advance) / 2 // where a centred Text would draw it
-                emoji: cardState.lifeEmoji
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: cardState.lifeEmoji
+                textFormat: Text.PlainText
                 font.pixelSize: 34
             }
             Text {

@@ -29,8 +29,9 @@ ColumnLayout {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            EmojiGlyph {
-                emoji: button.emoji
+            Text {
+                text: button.emoji
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 color: button.active ? Theme.onSurface : Theme.disabled
                 opacity: button.active ? 1 : 0.45
@@ -60,38 +61,16 @@ ColumnLayout {
     RowLayout {
         objectName: "countsRow"
         Layout.fillWidth: true
-        visible: actions.cardState.reactionsTotal !== "" || comments.text !== "" || shares.text !== ""
+        visible: reactions.text !== "" || comments.text !== "" || shares.text !== ""
         spacing: 0
 
-        // The top reactions' emoji and the total, laid out as one line of text would be.
-        Item {
+        Text {
             id: reactions
             objectName: "reactionsLine"
-            visible: actions.cardState.reactionsTotal !== ""
-            readonly property string text: reactionEmoji.emoji + total.text
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            implicitWidth: reactionEmoji.advance + total.implicitWidth
-            implicitHeight: baselineOffset + Math.max(reactionEmoji.height - reactionEmoji.baselineOffset,
-                                                      total.height - total.baselineOffset)
-            baselineOffset: Math.max(reactionEmoji.baselineOffset, total.baselineOffset)
-
-            EmojiGlyph {
-                id: reactionEmoji
-                y: reactions.baselineOffset - baselineOffset
-                emoji: actions.cardState.reactionEmoji
-                font: Theme.bodySmall
-                color: Theme.muted
-            }
-            Text {
-                id: total
-                x: reactionEmoji.advance
-                y: reactions.baselineOffset - baselineOffset
-                text: " " + actions.cardState.reactionsTotal
-                textFormat: Text.PlainText
-                font: Theme.bodySmall
-                color: Theme.muted
-            }
+            text: actions.cardState.reactionsLine
+            textFormat: Text.PlainText
+            font: Theme.bodySmall
+            color: Theme.muted
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

@@ -215,18 +215,14 @@ QVariant PostCardState::sharedMedia() const {
 
 QVariant PostCardState::sharedCard() const { return sharedPost() ? post_body::cardToQml(sharedPost()->card) : QVariant(); }
 
-QString PostCardState::reactionEmoji() const {
+QString PostCardState::reactionsLine() const {
   if (!p_ || p_->reactions.total <= 0)
     return {};
   const std::optional<Meta> meta = currentMeta();
   QString emojis;
   for (const QString &kind : p_->reactions.top)
     emojis += post_card::reactionEmoji(meta ? &*meta : nullptr, kind);
-  return emojis;
-}
-
-QString PostCardState::reactionsTotal() const {
-  return p_ && p_->reactions.total > 0 ? QString::number(p_->reactions.total) : QString();
+  return emojis + QLatin1Char(' ') + QString::number(p_->reactions.total);
 }
 
 QString PostCardState::commentsText() const {

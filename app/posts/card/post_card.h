@@ -100,9 +100,7 @@ class PostCardState : public QObject {
 
   // Counts and actions.
   Q_PROPERTY(bool showActions READ showActions NOTIFY changed)
-  // The top reactions' emoji and the total, both empty without reactions.
-  Q_PROPERTY(QString reactionEmoji READ reactionEmoji NOTIFY changed)
-  Q_PROPERTY(QString reactionsTotal READ reactionsTotal NOTIFY changed)
+  Q_PROPERTY(QString reactionsLine READ reactionsLine NOTIFY changed) // empty without reactions
   Q_PROPERTY(QString commentsText READ commentsText NOTIFY changed)   // empty without comments
   Q_PROPERTY(QString sharesText READ sharesText NOTIFY changed)       // empty without shares
   Q_PROPERTY(bool reacted READ reacted NOTIFY changed)
@@ -162,8 +160,7 @@ public:
   QVariant sharedCard() const;
 
   bool showActions() const { return p_ && !p_->waiting(); }
-  QString reactionEmoji() const;
-  QString reactionsTotal() const;
+  QString reactionsLine() const;
   QString commentsText() const;
   QString sharesText() const;
   bool reacted() const { return p_ && !p_->reactions.mine.isEmpty(); }

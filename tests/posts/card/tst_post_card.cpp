@@ -129,12 +129,6 @@ class TestPostCard : public QObject, ScreenFixture {
                                        (inThread ? "true" : "false") + " }");
   }
 
-  // What the counts row's reactions read as: their emoji, then the total.
-  static QString reactionsLine(QQuickItem *card) {
-    QQuickItem *line = shownItem(card, "reactionsLine");
-    return line ? line->property("text").toString() : QString();
-  }
-
   static PostCardState *stateOf(QQuickItem *card) { return card->property("cardState").value<PostCardState *>(); }
 
   void click(QQuickItem *item) {
@@ -360,7 +354,7 @@ private slots:
     QTRY_VERIFY(card->height() > 0);
     for (const QString &part : parts)
       QTRY_VERIFY2(shownItem(card, part), qPrintable(part));
-    const QStringList shownNow = shownTexts(card) << reactionsLine(card);
+    const QStringList shownNow = shownTexts(card);
     for (const QString &text : texts)
       QVERIFY2(shownNow.contains(text), qPrintable(text + " in " + shownNow.join(" | ")));
   }
@@ -498,7 +492,7 @@ private slots:
         show(Post::refFromJson(with(basePost(), {{"reactions", reactions(3, {"love", "haha"}, "love")}})));
     QVERIFY(card);
     const QStringList texts = shownTexts(card);
-    QCOMPARE(reactionsLine(card), "❤️😂 3");
+    QVERIFY(texts.contains("❤️😂 3"));
     QVERIFY(texts.contains("Love"));
     QVERIFY(texts.contains("❤️"));
   }
@@ -523,7 +517,7 @@ private slots:
     QVERIFY(server->waitForRequests(1));
     QVERIFY((server->last().json() == json{{"kind", sent.toStdString()}}));
     QTRY_COMPARE(post->reactions.mine, QString("like"));
-    QCOMPARE(reactionsLine(card), "👍 1");
+    QVERIFY(shownTexts(card).contains("👍 1"));
     QTRY_VERIFY(!stateOf(card)->busy());
   }
 
@@ -578,7 +572,7 @@ private slots:
     QTRY_COMPARE(post->reactions.total, qint64(1));
     QTRY_VERIFY(!stateOf(again)->busy());
     QCOMPARE(server->requests().size(), 1);
-    QCOMPARE(reactionsLine(again), "👍 1");
+    QVERIFY(shownTexts(again).contains("👍 1"));
   }
 
   void everyCardOfTheRecordSeesTheChange() {
@@ -588,7 +582,7 @@ private slots:
     QQuickItem *two = show(post);
     QVERIFY(one && two);
     stateOf(one)->reactButton();
-    QTRY_COMPARE(reactionsLine(two), "👍 4");
+    QTRY_VERIFY(shownTexts(two).contains("👍 4"));
   }
 
   void voteStoresTheReturnedPoll_data() {

@@ -14,11 +14,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QGuiApplication>
-#include <QSGTexture>
-#include <QSGTextureProvider>
-#include <QScopeGuard>
-#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSet>
@@ -482,51 +477,6 @@ private slots:
         inside << layered(child);
       QCOMPARE(inside, QStringList());
     }
-  }
-
-  // The emoji every card shows on its own (reactions, the action buttons, a life event's)
-  // come from shared pictures: no card lays out or draws one as text, and every picture of one
-  // emoji is one texture.
-  void cardsShowTheirEmojiFromSharedPictures() {
-    const QFont appFont = QGuiApplication::font();
-    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(appFont); });
-    useColourEmoji(); // as the program does: emoji come in colour
-    json items = posts(1, 3);
-    for (json &item : items)
-      item["reactions"] = {{"total", 5}, {"top", json::array({"like"})}, {"mine", ""}};
-    items.push_back(post(4));
-    items.back()["kind"] = "life";
-    items.back()["card"] = {{"kind", "life"}, {"title", "Started at Pune Tech"}, {"life_kind", "job"}};
-    server->replyJson("GET", feedPath, page(items));
-    loadAndWait();
-    QTRY_COMPARE(delegatesOf("PostCard").size(), 4);
-    QStringList emoji;
-    QHash<QString, QSGTexture *> textureOf; // by picture source
-    for (QQuickItem *card : delegatesOf("PostCard"))
-      for (QQuickItem *at : allItems(card)) {
-        if (!at->property("pictured").isValid() || !isShownItem(at))
-          continue;
-        QVERIFY2(at->property("pictured").toBool(), qPrintable(at->property("emoji").toString()));
-        emoji << at->property("emoji").toString();
-        QQuickItem *picture = itemsNamed(at, "emojiPicture").value(0);
-        QTRY_COMPARE(picture->property("status").toInt(), 1 /* Image.Ready */);
-        QTRY_VERIFY(picture->textureProvider()->texture());
-        const QString source = picture->property("source").toString();
-        QSGTexture *texture = picture->textureProvider()->texture();
-        QCOMPARE(textureOf.value(source, texture), texture);
-        textureOf.insert(source, texture);
-      }
-    for (const QString &shown : {"👍", "😊", "💬", "↗️", "⭐"})
-      QVERIFY2(emoji.contains(shown), qPrintable(shown + QStringLiteral(" in ") + emoji.join(' ')));
-    // One texture per emoji and size: 👍 is in the reactions line and on the button.
-    QCOMPARE(textureOf.size(), QSet<QString>(emoji.begin(), emoji.end()).size() + 1);
-    const QList<QSGTexture *> textures = textureOf.values();
-    QCOMPARE(QSet<QSGTexture *>(textures.begin(), textures.end()).size(), textureOf.size());
-    // No Text in a card shows any of them.
-    for (QQuickItem *card : delegatesOf("PostCard"))
-      for (QQuickItem *at : allItems(card))
-        if (at->inherits("QQuickText") && isShownItem(at))
-          QVERIFY2(!emoji.contains(at->property("text").toString()), qPrintable(at->property("text").toString()));
   }
 
   void aReloadKeepsTheRowsOfPostsStillThere() {
