@@ -25,22 +25,20 @@ namespace {
 constexpr int transferTimeoutMs = 30000;
 constexpr int cancelCheckMs = 50;
 
-// Set as the program quits: fetches still waiting let their threads go, so that the end does
-// not wait for them.
+// Set while every fetch is being stopped: fetches under way let their threads go.
 std::atomic_bool quitting{false};
 
 QThreadPool &pool() {
   static QThreadPool *threads = [] {
-    // Owned by the application, so it waits for its fetches before the program ends. First
-    // asked for on the picture loader's thread, so it is handed over to the application's.
+    // Owned by the application. First asked for on the picture loader's thread, so it is
+    // handed over to the application's.
     auto *made = new QThreadPool;
     if (QCoreApplication *app = QCoreApplication::instance()) {
       made->moveToThread(app->thread());
       made->setParent(app);
-      QObject::connect(app, &QCoreApplication::aboutToQuit, made, [made] {
-        quitting = true;
-        made->clear(); // fetches not started yet never start
-      });
+      // Before the application goes: after that no thread receives its events any more, so a
+      // fetch could never hear it should end, and the pool's end would wait for it for ever.
+      qAddPostRoutine(rounded_pictures::stopFetches);
     }
     made->setMaxThreadCount(3);
     return made;
@@ -195,6 +193,14 @@ QImage cropAndRound(const QImage &picture, QSize size, qreal radius) {
   painter.setClipPath(shape);
   painter.drawImage(target, picture);
   return out;
+}
+
+void stopFetches() {
+  QThreadPool &threads = pool();
+  quitting = true;
+  threads.clear(); // fetches not started yet never start
+  threads.waitForDone();
+  quitting = false;
 }
 
 void install(QQmlEngine *engine) {

@@ -31,6 +31,9 @@ struct Asked {
 };
 // Reads back a provider id: the part of a source() address after "image://rounded/".
 Asked parse(const QString &id);
+// Ends every fetch under way (their pictures fail) and waits for them; done as the
+// application ends.
+void stopFetches();
 // Adds the provider to the engine, once.
 void install(QQmlEngine *engine);
 

@@ -5,7 +5,9 @@
 #include "rounded_pictures.h"
 #include "test_server.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -45,7 +47,8 @@ private slots:
     server.reply("GET", "/media/garbage.png", CannedReply::raw("not a picture", 200, "image/png"));
     CannedReply never;
     never.never = true;
-    for (const char *path : {"/media/slow1.png", "/media/slow2.png", "/media/slow3.png"})
+    for (const char *path : {"/media/slow1.png", "/media/slow2.png", "/media/slow3.png", "/media/slow4.png",
+                             "/media/slow5.png", "/media/slow6.png"})
       server.reply("GET", path, never);
   }
 
@@ -98,6 +101,26 @@ private slots:
     slow.clear();
     std::unique_ptr<QObject> shown = image("/media/wide.png", {48, 48});
     QTRY_COMPARE_WITH_TIMEOUT(shown->property("status").toInt(), 1, 3000); // Ready
+  }
+
+  // As the application ends: fetches whose server never answers end at once, and fail.
+  void stoppingEndsTheFetchesUnderWay() {
+    std::vector<std::unique_ptr<QObject>> shown;
+    for (const char *path : {"/media/slow4.png", "/media/slow5.png", "/media/slow6.png"})
+      shown.push_back(image(path, {48, 48}));
+    QTRY_COMPARE(server.requestsTo("/media/slow6.png").size(), 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Rounded.qml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Rounded.qml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Rounded.qml"));
+    QElapsedTimer stopping;
+    stopping.start();
+    rounded_pictures::stopFetches();
+    QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
+    for (const auto &picture : shown)
+      QTRY_COMPARE(picture->property("status").toInt(), 3); // Error
+    // Later pictures load as before.
+    std::unique_ptr<QObject> next = image("/media/wide.png", {40, 40});
+    QTRY_COMPARE(next->property("status").toInt(), 1);
   }
 
   void aPictureThatFailsIsAnError_data() {
