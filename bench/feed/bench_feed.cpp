@@ -84,50 +84,50 @@ struct Feed {
   QQuickItem *list;
 };
 
+// What one scroll step did.
+enum class Step { done, scrolled, waiting /* at the end of the list, for the next page */ };
+
 // Times each frame from the window's update request (before layout makes the new rows)
 // to the frame being on screen, and takes one scroll step at the start of each.
 class FrameClock : public QObject {
 public:
-  FrameClock(QQuickWindow *window, std::function<bool()> step) : window_(window), step_(std::move(step)) {
+  FrameClock(QQuickWindow *window, std::function<Step()> step) : window_(window), step_(std::move(step)) {
     window->installEventFilter(this);
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-      if (timing_) {
-        frames.push_back(double(clock_.nsecsElapsed()) / 1e6);
-        waiting.push_back(waitingStep_);
-      }
+      if (timing_)
+        (last_ == Step::waiting ? waiting : scrolling).push_back(double(clock_.nsecsElapsed()) / 1e6);
       timing_ = false;
       if (running)
         window_->update();
     });
   }
-  std::vector<double> frames;
-  std::vector<bool> waiting; // per frame: taken at the end of the list, waiting for a page
+  std::vector<double> scrolling;
+  std::vector<double> waiting;
   bool running = true;
-  bool atEnd = false; // set by the step
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override {
     if (event->type() == QEvent::UpdateRequest && running) {
       clock_.start();
       timing_ = true;
-      running = step_();
-      waitingStep_ = atEnd;
+      last_ = step_();
+      running = last_ != Step::done;
     }
     return false;
   }
 
 private:
   QQuickWindow *window_;
-  std::function<bool()> step_;
+  std::function<Step()> step_;
   QElapsedTimer clock_;
   bool timing_ = false;
-  bool waitingStep_ = false;
+  Step last_ = Step::scrolled;
 };
 
 struct Scroll {
   std::vector<double> frames;
   std::vector<double> scrolling; // the frames that scrolled, without those waiting at the end
-  long long waiting = 0; // frames at the end of the list while the next page loads
+  size_t waiting = 0;            // frames at the end of the list while the next page loads
   double memoryAfterFirstPage = 0;
 };
 
@@ -135,28 +135,23 @@ struct Scroll {
 Scroll scrollToEnd(const Feed &feed, int posts, qreal step) {
   Scroll result;
   result.memoryAfterFirstPage = statusMiB("VmRSS:");
-  FrameClock *clockSeen = nullptr;
   FrameClock clock(feed.view, [&] {
     const bool atEnd = feed.list->property("atYEnd").toBool();
-    clockSeen->atEnd = atEnd;
     if (atEnd && feed.state->posts()->size() >= posts)
-      return false;
+      return Step::done;
     if (atEnd && feed.state->more() != 0 && !feed.state->loadingOlder())
       feed.state->requestOlder(); // the user presses "Older posts"
-    if (atEnd)
-      ++result.waiting;
     feed.list->setProperty("contentY", feed.list->property("contentY").toReal() + step);
-    return true;
+    return atEnd ? Step::waiting : Step::scrolled;
   });
-  clockSeen = &clock;
   feed.view->update();
   waitUntil([&] { return !clock.running || (feed.state->more() == 0 && feed.list->property("atYEnd").toBool()); },
             15 * 60 * 1000);
   clock.running = false;
-  result.frames = clock.frames;
-  for (size_t i = 0; i < clock.frames.size(); ++i)
-    if (!clock.waiting[i])
-      result.scrolling.push_back(clock.frames[i]);
+  result.scrolling = clock.scrolling;
+  result.waiting = clock.waiting.size();
+  result.frames = clock.scrolling;
+  result.frames.insert(result.frames.end(), clock.waiting.begin(), clock.waiting.end());
   return result;
 }
 
@@ -167,7 +162,7 @@ int runBench(const Feed &feed, int posts, qreal step) {
   const double end = statusMiB("VmRSS:");
   std::printf("posts shown          %lld (%lld rows)\n", qint64(feed.state->posts()->size()),
               qint64(feed.state->items()->rowCount()));
-  std::printf("frames               %zu (%lld of them at the end, waiting for a page)\n", scroll.frames.size(),
+  std::printf("frames               %zu (%zu of them at the end, waiting for a page)\n", scroll.frames.size(),
               scroll.waiting);
   std::printf("frame median         %.2f ms   (target < 8 ms)\n", percentile(scroll.frames, 0.5));
   std::printf("frame 99th pct       %.2f ms   (target < 16 ms)\n", percentile(scroll.frames, 0.99));

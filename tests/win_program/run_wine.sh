@@ -39,8 +39,11 @@ fi
 echo "win_program: Windows program built in $((SECONDS - started)) s"
 program="$build/pelora-win"
 # Nothing of the program uses Qt Widgets: the folder must not drag its DLL along.
-[ -e "$program/Qt6Widgets.dll" ] && fail "the program folder holds Qt6Widgets.dll" ||
+if [ -e "$program/Qt6Widgets.dll" ]; then
+  fail "the program folder holds Qt6Widgets.dll"
+else
   pass "the program folder holds no Qt6Widgets.dll"
+fi
 
 # ---- display, server, Wine prefix ----
 work=$(mktemp -d /tmp/win_program.XXXXXX)

@@ -26,7 +26,7 @@ constexpr int transferTimeoutMs = 30000;
 constexpr int cancelCheckMs = 50;
 
 // Set while every fetch is being stopped: fetches under way let their threads go.
-std::atomic_bool quitting{false};
+std::atomic_bool stopping{false};
 
 QThreadPool &pool() {
   static QThreadPool *threads = [] {
@@ -66,15 +66,15 @@ QByteArray fetch(const QUrl &url, const std::atomic_bool &cancelled, QString *er
   // without ever saying it finished.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-    if (cancelled || quitting)
+    if (cancelled || stopping)
       reply->abort();
-    if (cancelled || quitting || reply->isFinished())
+    if (cancelled || stopping || reply->isFinished())
       loop.quit();
   });
   watch.start(cancelCheckMs);
   if (!reply->isFinished())
     loop.exec();
-  if (cancelled || quitting) {
+  if (cancelled || stopping) {
     *error = QStringLiteral("cancelled");
     return {};
   }
@@ -197,10 +197,10 @@ QImage cropAndRound(const QImage &picture, QSize size, qreal radius) {
 
 void stopFetches() {
   QThreadPool &threads = pool();
-  quitting = true;
+  stopping = true;
   threads.clear(); // fetches not started yet never start
   threads.waitForDone();
-  quitting = false;
+  stopping = false;
 }
 
 void install(QQmlEngine *engine) {
