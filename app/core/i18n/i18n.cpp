@@ -15,7 +15,8 @@
 
 namespace {
 
-// A checked catalogue document and the entries of the language it was read for.
+// A checked catalogue document, kept compressed (most runs never read another language, and the
+// whole text is about 0.9 MiB), and the entries of the language it was read for.
 struct LoadedCatalog {
   QByteArray document;
   QString lang;
@@ -116,7 +117,7 @@ std::optional<LoadedCatalog> checked(QByteArray bytes, const QString &lang) {
   auto entries = parseLanguage(bytes, lang.toStdString());
   if (!entries)
     return std::nullopt;
-  return LoadedCatalog{std::move(bytes), lang, std::move(*entries)};
+  return LoadedCatalog{qCompress(bytes, 1), lang, std::move(*entries)};
 }
 
 LoadedCatalog loadCatalog(const QString &assetFolder, const QString &lang, const i18n::CatalogSource &source) {
@@ -144,7 +145,8 @@ const QHash<QString, QString> &entriesOf(const QString &lang) {
   Catalog &c = loadedCatalog();
   auto found = c.languages.find(lang);
   if (found == c.languages.end())
-    found = c.languages.insert(lang, parseLanguage(c.document, lang.toStdString()).value_or(QHash<QString, QString>()));
+    found = c.languages.insert(lang, parseLanguage(qUncompress(c.document), lang.toStdString())
+                                         .value_or(QHash<QString, QString>()));
   return *found;
 }
 

@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 
@@ -62,7 +63,7 @@ HudBackgroundLayout hudBackgroundLayout(const QSizeF &size, const HudBackgroundC
   return layout;
 }
 
-void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgroundLayout &layout) {
+void paintHudGlows(QPainter &painter, const QSizeF &size, const HudBackgroundLayout &layout) {
   const QRectF area(QPointF(0, 0), size);
   QLinearGradient fill(area.topLeft(), area.bottomLeft());
   fill.setColorAt(0, layout.top);
@@ -78,10 +79,25 @@ void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgrou
     painter.drawEllipse(glow.centre, glow.radius, glow.radius);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QList<QRectF> hudGridRects(const QSizeF &size, const HudBackgroundLayout &layout) {
+  QList<QRectF> rects;
   for (qreal x : layout.columns)
-    painter.fillRect(QRectF(x, 0, 1, size.height()), layout.gridColor);
+    rects.append(QRectF(x, 0, 1, size.height()));
   for (qreal y : layout.rows)
-    painter.fillRect(QRectF(0, y, size.width(), 1), layout.gridColor);
+    rects.append(QRectF(0, y, size.width(), 1));
+  return rects;
+}
+
+QImage hudGlowsPicture(const QSizeF &size, const HudBackgroundLayout &layout) {
+  const QSize pixels(int(std::ceil(size.width() / hudPictureScale)), int(std::ceil(size.height() / hudPictureScale)));
+  QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  picture.fill(layout.bottom); // the last pixels may reach past the item's edge
+  QPainter painter(&picture);
+  painter.scale(1 / hudPictureScale, 1 / hudPictureScale);
+  paintHudGlows(painter, size, layout);
+  return picture;
 }
 
 QList<HudVertex> hudBackgroundTriangles(const QSizeF &size, const HudBackgroundLayout &layout) {
@@ -89,10 +105,8 @@ QList<HudVertex> hudBackgroundTriangles(const QSizeF &size, const HudBackgroundL
   addRect(out, QRectF(QPointF(0, 0), size), layout.top, layout.bottom);
   for (const auto &glow : layout.glows)
     addGlow(out, glow);
-  for (qreal x : layout.columns)
-    addRect(out, QRectF(x, 0, 1, size.height()), layout.gridColor, layout.gridColor);
-  for (qreal y : layout.rows)
-    addRect(out, QRectF(0, y, size.width(), 1), layout.gridColor, layout.gridColor);
+  for (const QRectF &line : hudGridRects(size, layout))
+    addRect(out, line, layout.gridColor, layout.gridColor);
   return out;
 }
 
@@ -115,7 +129,7 @@ QSGNode *HudPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
   }
   const HudBackgroundLayout layout = hudBackgroundLayout(size(), colors_);
   if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
-    return pictureNode(static_cast<QSGImageNode *>(old), layout);
+    return pictureNodes(old, layout);
   return trianglesNode(static_cast<QSGGeometryNode *>(old), layout);
 }
 
@@ -139,19 +153,27 @@ QSGNode *HudPainter::trianglesNode(QSGGeometryNode *node, const HudBackgroundLay
   return node;
 }
 
-// The software renderer draws no coloured geometry: there the background is a painted picture.
-QSGNode *HudPainter::pictureNode(QSGImageNode *node, const HudBackgroundLayout &layout) {
-  if (!node) {
-    node = window()->createImageNode();
-    node->setOwnsTexture(true);
+// The software renderer draws no coloured geometry. There the smooth part is a small picture
+// drawn enlarged and each grid line a rectangle: a window-sized picture would hold 3.5 MiB at
+// 1280x720, and the glows change by less than a colour step across an enlarged pixel.
+QSGNode *HudPainter::pictureNodes(QSGNode *old, const HudBackgroundLayout &layout) {
+  delete old; // rebuilt only when the size or the colours change
+  auto *root = new QSGNode;
+  QSGImageNode *glows = window()->createImageNode();
+  glows->setOwnsTexture(true);
+  const QImage picture = hudGlowsPicture(size(), layout);
+  glows->setTexture(window()->createTextureFromImage(picture));
+  glows->setFiltering(QSGTexture::Nearest);
+  glows->setSourceRect(QRectF(QPointF(0, 0), size() / hudPictureScale));
+  glows->setRect(boundingRect());
+  root->appendChildNode(glows);
+  for (const QRectF &line : hudGridRects(size(), layout)) {
+    QSGRectangleNode *rect = window()->createRectangleNode();
+    rect->setRect(line);
+    rect->setColor(layout.gridColor);
+    root->appendChildNode(rect);
   }
-  QImage picture(size().toSize(), QImage::Format_RGB32);
-  QPainter painter(&picture);
-  paintHudBackground(painter, size(), layout);
-  painter.end();
-  node->setTexture(window()->createTextureFromImage(picture));
-  node->setRect(boundingRect());
-  return node;
+  return root;
 }
 
 void HudPainter::setColors(const HudBackgroundColors &colors) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
@@ -36,7 +38,15 @@ struct HudBackgroundColors {
 inline constexpr qreal hudGridStep = 36;
 
 HudBackgroundLayout hudBackgroundLayout(const QSizeF &size, const HudBackgroundColors &colors);
-void paintHudBackground(QPainter &painter, const QSizeF &size, const HudBackgroundLayout &layout);
+// The gradient and the glows, without the grid.
+void paintHudGlows(QPainter &painter, const QSizeF &size, const HudBackgroundLayout &layout);
+// The 1 px grid lines of a layout, columns first.
+QList<QRectF> hudGridRects(const QSizeF &size, const HudBackgroundLayout &layout);
+
+// How many times smaller than the item the software renderer's picture of the gradient and
+// glows is; it is drawn enlarged by as much.
+inline constexpr qreal hudPictureScale = 4;
+QImage hudGlowsPicture(const QSizeF &size, const HudBackgroundLayout &layout);
 
 // One corner of a coloured triangle; the colour is not premultiplied.
 struct HudVertex {
@@ -80,7 +90,7 @@ protected:
 
 private:
   QSGNode *trianglesNode(QSGGeometryNode *node, const HudBackgroundLayout &layout);
-  QSGNode *pictureNode(QSGImageNode *node, const HudBackgroundLayout &layout);
+  QSGNode *pictureNodes(QSGNode *old, const HudBackgroundLayout &layout);
   // Repaints only when one of the four actually changed.
   void setColors(const HudBackgroundColors &colors);
   template <typename T> void setField(T HudBackgroundColors::*field, const T &value) {

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -274,6 +276,46 @@ private slots:
     QVERIFY(qGray(image.pixel(36, 200)) > qGray(image.pixel(50, 200)));
     QVERIFY(qGray(image.pixel(50, 216)) > qGray(image.pixel(50, 226)));
     QVERIFY(qGray(image.pixel(40, 20)) > qGray(image.pixel(480, 20)));
+  }
+
+  // The software renderer's small enlarged picture and its grid rectangles look as the
+  // background painted whole at full size: no pixel more than two colour steps away.
+  void softwareBackgroundLooksAsPaintedWhole_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("dark") << true << QSize(500, 400);
+    QTest::newRow("light, size not a multiple of four") << false << QSize(503, 397);
+  }
+  void softwareBackgroundLooksAsPaintedWhole() {
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    const HudColors theme = buildHudTheme(dark);
+    QQuickView view;
+    HudPainter background(view.contentItem());
+    background.setDark(dark);
+    background.setPrimary(theme.primary);
+    background.setSecondary(theme.secondary);
+    background.setPage(theme.pageBackground);
+    background.setSize(size);
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage drawn = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QImage whole(size, QImage::Format_RGB32);
+    const auto layout = hudBackgroundLayout(size, {theme.primary, theme.secondary, theme.pageBackground, dark});
+    QPainter painter(&whole);
+    paintHudGlows(painter, size, layout);
+    for (const QRectF &line : hudGridRects(size, layout))
+      painter.fillRect(line, layout.gridColor);
+    painter.end();
+    QCOMPARE(drawn.size(), size);
+    int worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb a = drawn.pixel(x, y), b = whole.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
   }
 
   void painterRepaintsOnlyOnChange() {
