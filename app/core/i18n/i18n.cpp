@@ -15,12 +15,13 @@
 
 namespace {
 
-// A checked catalogue document, kept compressed (most runs never read another language, and the
-// whole text is about 0.9 MiB), and the entries of the language it was read for.
+// A catalogue document and the entries of the language it was read for. A start in English
+// reads no language, and its document is checked only when another language is first asked for.
 struct LoadedCatalog {
   QByteArray document;
   QString lang;
   QHash<QString, QString> entries;
+  bool checked = true;
 };
 
 // The chosen catalogue document, and the languages read from it so far: a language is read
@@ -28,7 +29,9 @@ struct LoadedCatalog {
 // language is read with the document, off the GUI thread, while the first frame is made.
 struct Catalog {
   std::shared_future<LoadedCatalog> loading;
+  QString assetFolder;
   QByteArray document;
+  bool checked = true;
   QHash<QString, QHash<QString, QString>> languages;
 };
 
@@ -117,10 +120,12 @@ std::optional<LoadedCatalog> checked(QByteArray bytes, const QString &lang) {
   auto entries = parseLanguage(bytes, lang.toStdString());
   if (!entries)
     return std::nullopt;
-  return LoadedCatalog{qCompress(bytes, 1), lang, std::move(*entries)};
+  return LoadedCatalog{std::move(bytes), lang, std::move(*entries)};
 }
 
 LoadedCatalog loadCatalog(const QString &assetFolder, const QString &lang, const i18n::CatalogSource &source) {
+  if (lang == kEnglish) // English needs no entries: the check waits for another language
+    return LoadedCatalog{source ? source(assetFolder) : readFile(i18n::shippedCatalogPath(assetFolder)), lang, {}, false};
   if (source)
     if (auto chosen = checked(source(assetFolder), lang))
       return std::move(*chosen);
@@ -134,10 +139,25 @@ Catalog &loadedCatalog() {
   if (c.loading.valid()) {
     const LoadedCatalog &loaded = c.loading.get();
     c.document = loaded.document;
+    c.checked = loaded.checked;
     c.languages.insert(loaded.lang, loaded.entries);
     c.loading = {};
   }
   return c;
+}
+
+// One language of the document. An unchecked document that proves broken gives way to the
+// shipped file, as the start's check would have; a broken one is the empty catalogue.
+QHash<QString, QString> readLanguage(Catalog &c, const QString &lang) {
+  auto entries = parseLanguage(c.document, lang.toStdString());
+  if (!entries && !c.checked) {
+    c.document = readFile(i18n::shippedCatalogPath(c.assetFolder));
+    entries = parseLanguage(c.document, lang.toStdString());
+  }
+  c.checked = true;
+  if (!entries)
+    c.document.clear();
+  return entries.value_or(QHash<QString, QString>());
 }
 
 // The entries of one language, read from the document the first time they are asked for.
@@ -145,8 +165,7 @@ const QHash<QString, QString> &entriesOf(const QString &lang) {
   Catalog &c = loadedCatalog();
   auto found = c.languages.find(lang);
   if (found == c.languages.end())
-    found = c.languages.insert(lang, parseLanguage(qUncompress(c.document), lang.toStdString())
-                                         .value_or(QHash<QString, QString>()));
+    found = c.languages.insert(lang, readLanguage(c, lang));
   return *found;
 }
 
@@ -187,7 +206,8 @@ bool isCatalogDocument(const QByteArray &bytes) { return wellFormed(bytes); }
 
 void initI18n(const QString &assetFolder) {
   const QString lang = keptLanguage();
-  catalog() = Catalog{std::async(std::launch::async, loadCatalog, assetFolder, lang, catalogSource()).share(), {}, {}};
+  catalog() = Catalog{std::async(std::launch::async, loadCatalog, assetFolder, lang, catalogSource()).share(),
+                      assetFolder, {}, true, {}};
   appLang()->setCurrent(lang);
 }
 

@@ -255,6 +255,33 @@ private slots:
     QVERIFY(readOn && readOn != QThread::currentThread());
   }
 
+  // A start in English reads no language; the first other language asked for checks the
+  // document then and makes the start's choice: a broken downloaded copy gives way to the
+  // shipped file, and a broken shipped file leaves English.
+  void englishStartChoosesTheCatalogueWhenAnotherLanguageIsAsked_data() {
+    QTest::addColumn<QByteArray>("downloaded");
+    QTest::addColumn<QByteArray>("shipped");
+    QTest::addColumn<QString>("expected");
+    const QByteArray other = R"({"hi": {"Sign in": "downloaded"}})";
+    const QByteArray broken = R"({"hi": {"Sign in": "x"}, "ta": ["y"]})";
+    QTest::newRow("downloaded copy") << other << kFixture << "downloaded";
+    QTest::newRow("broken downloaded copy") << broken << kFixture << "साइन इन करें";
+    QTest::newRow("both broken") << broken << QByteArray("{") << "Sign in";
+  }
+  void englishStartChoosesTheCatalogueWhenAnotherLanguageIsAsked() {
+    QFETCH(QByteArray, downloaded);
+    QFETCH(QByteArray, shipped);
+    QFETCH(QString, expected);
+    keep("en");
+    i18n::setCatalogSource([&](const QString &) { return downloaded; });
+    i18n::initI18n(assetFolderWith(shipped));
+    QCOMPARE(i18n::t("Sign in"), QStringLiteral("Sign in"));
+    i18n::setLang("hi");
+    QCOMPARE(i18n::t("Sign in"), expected);
+    QCOMPARE(i18n::translate("ta", "Sign in"), expected == "साइन इन करें" ? QStringLiteral("உள்நுழைக") : QStringLiteral("Sign in"));
+    i18n::setCatalogSource({});
+  }
+
   void missingCatalogueGivesEnglish() {
     start(kFixture, "hi");
     i18n::initI18n(dir_.filePath(QStringLiteral("nowhere")));
