@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +21,14 @@ struct Placed {
 };
 
 QString buildDir() { return qEnvironmentVariable("PELORA_DATA_DIR") + "/.."; }
+
+// Windows come and go while the tree is walked (the program's start makes short-lived ones);
+// Xlib's own handler would end the test at the first window that is gone.
+int ignoreGoneWindows(Display *, XErrorEvent *error) {
+  if (error->error_code != BadWindow)
+    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
+  return 0;
+}
 
 std::optional<Window> findByTitle(Display *display, Window parent, const char *title) {
   Window root, up, *children = nullptr;
@@ -85,6 +95,7 @@ private slots:
     display = XOpenDisplay(nullptr);
     if (!display)
       QSKIP("No X display");
+    XSetErrorHandler(ignoreGoneWindows);
   }
   void cleanupTestCase() {
     if (display)
