@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Pelora
 
 // The zoom of the whole page stack (dialogs, sheets and snack bars included): Ctrl+wheel or a
@@ -35,7 +35,7 @@ Item {
             ZoruPopupLayer {
                 anchors.fill: parent
                 z: 1000001
-                overlay: Overlay.overlay
+                overlay: T.Overlay.overlay
             }
         }
 
