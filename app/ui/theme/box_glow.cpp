@@ -2,6 +2,8 @@
 
 #include "text_glow.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGNinePatchNode>
@@ -30,6 +32,34 @@ QImage picture(const QColor &color, int blur, int cornerRadius, const QSize &box
   return image;
 }
 
+namespace {
+
+struct PictureKey {
+  quint64 color;
+  int blur, cornerRadius;
+  QSize box;
+  bool operator==(const PictureKey &) const = default;
+};
+
+size_t qHash(const PictureKey &key, size_t seed = 0) {
+  return qHashMulti(seed, key.color, key.blur, key.cornerRadius, key.box.width(), key.box.height());
+}
+
+} // namespace
+
+QImage sharedPicture(const QColor &color, int blur, int cornerRadius, const QSize &box) {
+  // Costs in KiB; render threads of several windows may ask at once.
+  static QCache<PictureKey, QImage> pictures(2048);
+  static QMutex guard;
+  const PictureKey key{quint64(color.rgba64()), blur, cornerRadius, box};
+  QMutexLocker lock(&guard);
+  if (const QImage *known = pictures.object(key))
+    return *known;
+  QImage made = picture(color, blur, cornerRadius, box);
+  pictures.insert(key, new QImage(made), std::max<qsizetype>(1, made.sizeInBytes() / 1024));
+  return made;
+}
+
 } // namespace box_glow
 
 HudBoxGlow::HudBoxGlow(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
@@ -52,7 +82,16 @@ void HudBoxGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
   update();
 }
 
+void HudBoxGlow::itemChange(ItemChange change, const ItemChangeData &data) {
+  QQuickItem::itemChange(change, data);
+  if (change == ItemVisibleHasChanged && data.boolValue)
+    update();
+}
+
 QSGNode *HudBoxGlow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
+  // Hidden items are asked for their nodes too: the picture waits until the glow is shown.
+  if (!isVisible())
+    return old;
   if (width() < 1 || height() < 1 || color_.alpha() == 0) {
     delete old;
     pictureBox_ = {};
@@ -65,7 +104,7 @@ QSGNode *HudBoxGlow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
   const int corner = int(std::lround(std::min({cornerRadius_, width() / 2, height() / 2})));
   const QSize box = box_glow::pictureBox(size(), blur, corner);
   if (!old || pictureChanged_ || box != pictureBox_) {
-    node->setTexture(window()->createTextureFromImage(box_glow::picture(color_, blur, corner, box)));
+    node->setTexture(window()->createTextureFromImage(box_glow::sharedPicture(color_, blur, corner, box)));
     pictureBox_ = box;
     pictureChanged_ = false;
   }

@@ -32,6 +32,7 @@ signals:
 protected:
   QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
   void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
   template <typename T> void set(T &field, const T &value);
@@ -48,4 +49,7 @@ namespace box_glow {
 QSize pictureBox(const QSizeF &item, int blur, int cornerRadius);
 // The blurred rounded box, `blur` transparent pixels around it before blurring.
 QImage picture(const QColor &color, int blur, int cornerRadius, const QSize &box);
+// The same picture, blurred once and shared by every glow that asks for it (each card of a
+// list has the same glows).
+QImage sharedPicture(const QColor &color, int blur, int cornerRadius, const QSize &box);
 } // namespace box_glow

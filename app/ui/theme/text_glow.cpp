@@ -79,6 +79,19 @@ void HudTextGlow::paint(QPainter *painter) {
   painter->drawImage(0, 0, glow_);
 }
 
+QSGNode *HudTextGlow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) {
+  // Hidden items are asked for their nodes too: the blur waits until the glow is shown.
+  if (!isVisible())
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
+void HudTextGlow::itemChange(ItemChange change, const ItemChangeData &data) {
+  QQuickPaintedItem::itemChange(change, data);
+  if (change == ItemVisibleHasChanged && data.boolValue)
+    update();
+}
+
 void HudTextGlow::invalidate() {
   glow_ = QImage();
   update();

@@ -36,6 +36,10 @@ public:
 signals:
   void changed();
 
+protected:
+  QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+  void itemChange(ItemChange change, const ItemChangeData &data) override;
+
 private:
   void invalidate();
 

@@ -76,6 +76,17 @@ private slots:
     for (int y = 0; y < picture.height(); ++y)
       QCOMPARE(qAlpha(picture.pixel(mid + 1, y)), qAlpha(picture.pixel(mid, y)));
   }
+
+  // Glows of the same look share one picture; another colour gets its own.
+  void boxGlowPicturesAreShared() {
+    const QSize box = box_glow::pictureBox(QSizeF(400, 300), 18, 16);
+    const QImage first = box_glow::sharedPicture(QColor(0, 255, 0, 120), 18, 16, box);
+    QCOMPARE(first, box_glow::picture(QColor(0, 255, 0, 120), 18, 16, box));
+    QCOMPARE(box_glow::sharedPicture(QColor(0, 255, 0, 120), 18, 16, box).cacheKey(), first.cacheKey());
+    const QImage red = box_glow::sharedPicture(QColor(255, 0, 0, 120), 18, 16, box);
+    QVERIFY(red.cacheKey() != first.cacheKey());
+    QVERIFY(red != first);
+  }
 };
 
 QTEST_GUILESS_MAIN(TextGlowTest)

@@ -2,6 +2,8 @@
 #include "theme.h"
 #include "hud.h"
 #include "spinner_arc.h"
+#include "box_glow.h"
+#include "text_glow.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -386,6 +388,38 @@ private slots:
   }
 
   // Emoji in plain text (reaction summaries, post text) come out in colour, not as outlines.
+  // A hidden glow makes no picture; once shown it must be drawn all the same.
+  void glowsHiddenAtFirstAreDrawnWhenShown() {
+    QQuickView view;
+    view.setColor(Qt::black);
+    view.resize(200, 100);
+    QQuickItem holder(view.contentItem());
+    holder.setSize({200, 100});
+    holder.setVisible(false);
+    HudBoxGlow box(&holder);
+    box.setPosition({30, 30});
+    box.setSize({40, 40});
+    box.setBlur(10);
+    box.setColor(Qt::red);
+    HudTextGlow text(&holder);
+    text.setPosition({110, 10});
+    text.setSize({80, 80});
+    text.setRadius(4);
+    text.setColor(Qt::green);
+    QFont font;
+    font.setPixelSize(60);
+    font.setWeight(QFont::Black);
+    text.setFont(font);
+    text.setText("■");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.grabWindow().pixel(50, 50), qRgb(0, 0, 0));
+    QCOMPARE(view.grabWindow().pixel(150, 50), qRgb(0, 0, 0));
+    holder.setVisible(true);
+    QTRY_VERIFY2(qRed(view.grabWindow().pixel(50, 50)) > 200, qPrintable(hex(view.grabWindow().pixel(50, 50))));
+    QTRY_VERIFY2(qGreen(view.grabWindow().pixel(150, 50)) > 100, qPrintable(hex(view.grabWindow().pixel(150, 50))));
+  }
+
   void emojiAreDrawnInColour() {
     useColourEmoji();
     QQuickView view;
