@@ -469,6 +469,8 @@ private slots:
       return found;
     };
     for (int row = 0; row < list->property("count").toInt(); ++row) {
+      // Rows beyond the list's reach have no card until scrolled to.
+      QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
       QQuickItem *card = nullptr;
       QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
       QVERIFY(card);
