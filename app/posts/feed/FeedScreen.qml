@@ -71,9 +71,7 @@ Item {
         topMargin: 12
         bottomMargin: 90
         reuseItems: true
-        // Half a screen of cards made ahead: every card kept beyond the view is walked again in
-        // each scrolled frame, so a longer reach costs more than it saves.
-        cacheBuffer: 300
+        cacheBuffer: 600
         // No current row: the view must not scroll to one when the first rows arrive.
         currentIndex: -1
         highlightFollowsCurrentItem: false
