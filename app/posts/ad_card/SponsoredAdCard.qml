@@ -59,6 +59,8 @@ Item {
 
         contentItem: ColumnLayout {
             spacing: 10
+            // The feed draws the card through a layer.
+            opacity: Theme.layerContentOpacity
 
             RowLayout {
                 Layout.fillWidth: true

@@ -136,6 +136,7 @@ Item {
                     ListView.onPooled: setAside = true
                     ListView.onReused: setAside = false
                     layer.enabled: !setAside
+                    contentItem.opacity: Theme.layerContentOpacity
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                 }

@@ -6,8 +6,7 @@
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGGeometryNode>
-#include <QSGImageNode>
-#include <QSGRectangleNode>
+#include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 
@@ -90,16 +89,6 @@ QList<QRectF> hudGridRects(const QSizeF &size, const HudBackgroundLayout &layout
   return rects;
 }
 
-QImage hudGlowsPicture(const QSizeF &size, const HudBackgroundLayout &layout) {
-  const QSize pixels(int(std::ceil(size.width() / hudPictureScale)), int(std::ceil(size.height() / hudPictureScale)));
-  QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  picture.fill(layout.bottom); // the last pixels may reach past the item's edge
-  QPainter painter(&picture);
-  painter.scale(1 / hudPictureScale, 1 / hudPictureScale);
-  paintHudGlows(painter, size, layout);
-  return picture;
-}
-
 QList<HudVertex> hudBackgroundTriangles(const QSizeF &size, const HudBackgroundLayout &layout) {
   QList<HudVertex> out;
   addRect(out, QRectF(QPointF(0, 0), size), layout.top, layout.bottom);
@@ -153,27 +142,87 @@ QSGNode *HudPainter::trianglesNode(QSGGeometryNode *node, const HudBackgroundLay
   return node;
 }
 
-// The software renderer draws no coloured geometry. There the smooth part is a small picture
-// drawn enlarged and each grid line a rectangle: a window-sized picture would hold 3.5 MiB at
-// 1280x720, and the glows change by less than a colour step across an enlarged pixel.
+// The software renderer draws no coloured geometry. There the background is a picture as wide
+// as the item and a quarter as tall, holding the gradient, the glows and the vertical grid lines
+// (a whole picture would hold 3.5 MiB at 1280x720; the glows change by less than a colour step
+// across four rows), and a rectangle for each horizontal line. The node repaints one rectangle
+// of what needs it at a time, each picture row copied as it is: under a clip of several
+// rectangles Qt's raster engine enlarges a picture pixel by pixel, and fills a 1 px column row
+// by row, both many times slower (the whole column of cards is repainted behind translucent
+// cards as they scroll).
+class HudSoftwareBackgroundNode : public QSGRenderNode {
+public:
+  HudSoftwareBackgroundNode(QQuickWindow *window, const QSizeF &size, const HudBackgroundLayout &layout)
+      : window_(window), size_(size), picture_(picture(size, layout)), rows_(rowLines(size, layout)),
+        gridColor_(layout.gridColor) {}
+
+  void render(const RenderState *state) override {
+    auto *painter = static_cast<QPainter *>(
+        window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
+    if (!painter || !state->clipRegion())
+      return;
+    const QTransform toDevice = matrix()->toTransform();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setOpacity(inheritedOpacity());
+    for (const QRect &dirty : *state->clipRegion()) {
+      painter->resetTransform(); // the region is in device pixels
+      painter->setClipRect(dirty);
+      if (!copyRows(*painter, dirty, toDevice)) {
+        painter->setTransform(toDevice);
+        painter->drawImage(rect(), picture_, QRectF(0, 0, size_.width(), size_.height() / hudPictureScale));
+      }
+      painter->setTransform(toDevice);
+      for (const QRectF &row : rows_)
+        painter->fillRect(row, gridColor_);
+    }
+  }
+  StateFlags changedStates() const override { return {}; }
+  RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+  QRectF rect() const override { return QRectF(QPointF(0, 0), size_); }
+
+private:
+  // Only where the item sits at whole device pixels, unscaled.
+  bool copyRows(QPainter &painter, const QRect &dirty, const QTransform &toDevice) const {
+    const QPoint at(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    if (toDevice.type() > QTransform::TxTranslate || QPointF(at) != QPointF(toDevice.dx(), toDevice.dy()))
+      return false;
+    const QRect area = dirty.intersected(QRect(at, QSize(picture_.width(), int(std::ceil(size_.height())))));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const int row = std::min(picture_.height() - 1, int((y - at.y()) / hudPictureScale));
+      painter.drawImage(QPoint(area.left(), y), picture_, QRect(area.left() - at.x(), row, area.width(), 1));
+    }
+    return true;
+  }
+  static QImage picture(const QSizeF &size, const HudBackgroundLayout &layout) {
+    const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height() / hudPictureScale)));
+    QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(layout.bottom); // the last rows may reach past the item's edge
+    QPainter painter(&picture);
+    painter.scale(1, 1 / hudPictureScale);
+    paintHudGlows(painter, size, layout);
+    painter.resetTransform();
+    for (qreal x : layout.columns)
+      painter.fillRect(QRectF(x, 0, 1, pixels.height()), layout.gridColor);
+    return picture;
+  }
+  static QList<QRectF> rowLines(const QSizeF &size, const HudBackgroundLayout &layout) {
+    QList<QRectF> rows;
+    for (qreal y : layout.rows)
+      rows.append(QRectF(0, y, size.width(), 1));
+    return rows;
+  }
+
+  QQuickWindow *window_;
+  QSizeF size_;
+  QImage picture_;
+  QList<QRectF> rows_;
+  QColor gridColor_;
+};
+
 QSGNode *HudPainter::pictureNodes(QSGNode *old, const HudBackgroundLayout &layout) {
   delete old; // rebuilt only when the size or the colours change
-  auto *root = new QSGNode;
-  QSGImageNode *glows = window()->createImageNode();
-  glows->setOwnsTexture(true);
-  const QImage picture = hudGlowsPicture(size(), layout);
-  glows->setTexture(window()->createTextureFromImage(picture));
-  glows->setFiltering(QSGTexture::Nearest);
-  glows->setSourceRect(QRectF(QPointF(0, 0), size() / hudPictureScale));
-  glows->setRect(boundingRect());
-  root->appendChildNode(glows);
-  for (const QRectF &line : hudGridRects(size(), layout)) {
-    QSGRectangleNode *rect = window()->createRectangleNode();
-    rect->setRect(line);
-    rect->setColor(layout.gridColor);
-    root->appendChildNode(rect);
-  }
-  return root;
+  return new HudSoftwareBackgroundNode(window(), size(), layout);
 }
 
 void HudPainter::setColors(const HudBackgroundColors &colors) {

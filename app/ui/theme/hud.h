@@ -12,7 +12,6 @@
 
 class QPainter;
 class QSGGeometryNode;
-class QSGImageNode;
 
 // A soft disc: `color` at its own opacity in the middle, fading to nothing at the rim.
 struct HudGlow {
@@ -43,10 +42,8 @@ void paintHudGlows(QPainter &painter, const QSizeF &size, const HudBackgroundLay
 // The 1 px grid lines of a layout, columns first.
 QList<QRectF> hudGridRects(const QSizeF &size, const HudBackgroundLayout &layout);
 
-// How many times smaller than the item the software renderer's picture of the gradient and
-// glows is; it is drawn enlarged by as much.
+// How many times fewer rows than the item the software renderer's picture of the background has.
 inline constexpr qreal hudPictureScale = 4;
-QImage hudGlowsPicture(const QSizeF &size, const HudBackgroundLayout &layout);
 
 // One corner of a coloured triangle; the colour is not premultiplied.
 struct HudVertex {

@@ -77,6 +77,10 @@ class HudTheme : public QObject {
   // False under Qt's software renderer, which draws shader effects (the round picture masks)
   // as nothing: there pictures are shown unmasked rather than not at all.
   Q_PROPERTY(bool shaderEffects READ shaderEffects CONSTANT)
+  // The opacity of what a layer holds. Qt's software renderer takes a layer with any opaque
+  // piece inside (a divider, a photo) for an opaque picture, and its round corners and
+  // translucent edges come out black: there nothing inside is quite opaque.
+  Q_PROPERTY(qreal layerContentOpacity READ layerContentOpacity CONSTANT)
 
   Q_PROPERTY(QColor accent READ accent CONSTANT)
   Q_PROPERTY(QColor secondaryAccent READ secondaryAccent CONSTANT)
@@ -189,6 +193,7 @@ public:
 
   static QColor accent() { return QColor::fromRgba(palette::accent); }
   static bool shaderEffects();
+  static qreal layerContentOpacity() { return shaderEffects() ? 1.0 : 0.999; }
   static QColor secondaryAccent() { return QColor::fromRgba(palette::secondary); }
   static QColor alert() { return QColor::fromRgba(palette::alert); }
 

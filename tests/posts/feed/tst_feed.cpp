@@ -481,6 +481,31 @@ private slots:
     }
   }
 
+  // A card is drawn once into a picture of its own; its round corners still show the page.
+  void aCardsCornersShowThePageBehindIt_data() {
+    QTest::addColumn<bool>("withAd"); // the ad comes first
+    QTest::newRow("post") << false;
+    QTest::newRow("ad") << true;
+  }
+  void aCardsCornersShowThePageBehindIt() {
+    QFETCH(bool, withAd);
+    const int row = 0;
+    server->replyJson("GET", feedPath, page(posts(1, 2), 0, withAd ? json::array({ad(31, 0)}) : json::array()));
+    loadAndWait();
+    QQuickItem *list = item("feedList");
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row)) && card);
+    QTest::qWait(300);
+    for (const QPointF at : {QPointF(1, 1), QPointF(card->width() - 2, 1)}) {
+      const QPoint corner = card->mapToScene(at).toPoint();
+      card->setOpacity(1);
+      const QColor drawn = view->grabWindow().pixel(corner);
+      card->setOpacity(0);
+      const QColor behind = view->grabWindow().pixel(corner);
+      QCOMPARE(drawn, behind);
+    }
+  }
+
   void aReloadKeepsTheRowsOfPostsStillThere() {
     server->replyJson("GET", feedPath, page(posts(1, 3)));
     loadAndWait();

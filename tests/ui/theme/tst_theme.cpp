@@ -280,17 +280,21 @@ private slots:
     QVERIFY(qGray(image.pixel(40, 20)) > qGray(image.pixel(480, 20)));
   }
 
-  // The software renderer's small enlarged picture and its grid rectangles look as the
-  // background painted whole at full size: no pixel more than two colour steps away.
+  // The software renderer's small enlarged picture and its grid look as the background painted
+  // whole at full size: no pixel more than two colour steps away, also where an opaque item
+  // moved away and only its old place was drawn again.
   void softwareBackgroundLooksAsPaintedWhole_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("dark") << true << QSize(500, 400);
-    QTest::newRow("light, size not a multiple of four") << false << QSize(503, 397);
+    QTest::addColumn<bool>("itemMovedAway");
+    QTest::newRow("dark") << true << QSize(500, 400) << false;
+    QTest::newRow("light, size not a multiple of four") << false << QSize(503, 397) << false;
+    QTest::newRow("where an item moved away") << true << QSize(500, 400) << true;
   }
   void softwareBackgroundLooksAsPaintedWhole() {
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(bool, itemMovedAway);
     const HudColors theme = buildHudTheme(dark);
     QQuickView view;
     HudPainter background(view.contentItem());
@@ -299,9 +303,18 @@ private slots:
     background.setSecondary(theme.secondary);
     background.setPage(theme.pageBackground);
     background.setSize(size);
+    QQmlComponent squareComponent(view.engine());
+    squareComponent.setData("import QtQuick\nRectangle { x: 30; y: 50; width: 90; height: 70; color: 'red' }", {});
+    std::unique_ptr<QQuickItem> square(qobject_cast<QQuickItem *>(squareComponent.create()));
+    QVERIFY(square);
+    square->setParentItem(itemMovedAway ? view.contentItem() : nullptr);
     view.resize(size);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    if (itemMovedAway) {
+      view.grabWindow();
+      square->setX(size.width() + 10);
+    }
     const QImage drawn = view.grabWindow().convertToFormat(QImage::Format_RGB32);
     QImage whole(size, QImage::Format_RGB32);
     const auto layout = hudBackgroundLayout(size, {theme.primary, theme.secondary, theme.pageBackground, dark});
