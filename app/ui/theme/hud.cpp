@@ -118,7 +118,7 @@ QSGNode *HudPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
   }
   const HudBackgroundLayout layout = hudBackgroundLayout(size(), colors_);
   if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
-    return pictureNodes(old, layout);
+    return softwareNode(old, layout);
   return trianglesNode(static_cast<QSGGeometryNode *>(old), layout);
 }
 
@@ -207,10 +207,7 @@ private:
     return picture;
   }
   static QList<QRectF> rowLines(const QSizeF &size, const HudBackgroundLayout &layout) {
-    QList<QRectF> rows;
-    for (qreal y : layout.rows)
-      rows.append(QRectF(0, y, size.width(), 1));
-    return rows;
+    return hudGridRects(size, layout).mid(layout.columns.size()); // the columns come first
   }
 
   QQuickWindow *window_;
@@ -220,7 +217,7 @@ private:
   QColor gridColor_;
 };
 
-QSGNode *HudPainter::pictureNodes(QSGNode *old, const HudBackgroundLayout &layout) {
+QSGNode *HudPainter::softwareNode(QSGNode *old, const HudBackgroundLayout &layout) {
   delete old; // rebuilt only when the size or the colours change
   return new HudSoftwareBackgroundNode(window(), size(), layout);
 }

@@ -87,7 +87,7 @@ protected:
 
 private:
   QSGNode *trianglesNode(QSGGeometryNode *node, const HudBackgroundLayout &layout);
-  QSGNode *pictureNodes(QSGNode *old, const HudBackgroundLayout &layout);
+  QSGNode *softwareNode(QSGNode *old, const HudBackgroundLayout &layout);
   // Repaints only when one of the four actually changed.
   void setColors(const HudBackgroundColors &colors);
   template <typename T> void setField(T HudBackgroundColors::*field, const T &value) {
