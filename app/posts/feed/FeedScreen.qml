@@ -137,6 +137,7 @@ Item {
                     ListView.onReused: setAside = false
                     layer.enabled: !setAside
                     contentItem.opacity: Theme.layerContentOpacity
+                    Component.onCompleted: Layers.follow(this)
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                 }
@@ -150,6 +151,7 @@ Item {
                     ListView.onPooled: setAside = true
                     ListView.onReused: setAside = false
                     layer.enabled: !setAside
+                    Component.onCompleted: Layers.follow(this)
                     x: Math.round((list.width - width) / 2)
                     width: screen.columnWidth
                     onHiddenByUser: feed.items.hideAd(ad.id)

@@ -506,6 +506,47 @@ private slots:
     }
   }
 
+  // A card is drawn into a layer; a picture that arrives after the card was drawn still shows,
+  // also in a card set aside and reused (which gets a new layer).
+  void aPictureArrivingInACardShows_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("card as made") << false;
+    QTest::newRow("card reused") << true;
+  }
+  void aPictureArrivingInACardShows() {
+    QFETCH(bool, reused);
+    server->replyJson("GET", feedPath, page(posts(1, 2)));
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i)
+      server->reply("GET", "/media/face" + QByteArray::number(i) + ".png",
+                    CannedReply::raw(pictureBytes({64, 64}, colours[i]), 200, "image/png"));
+    loadAndWait();
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(item("feedList"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0)) && card);
+    if (reused) {
+      card->setProperty("setAside", true);
+      card->setProperty("setAside", false);
+    }
+    QQuickItem *avatar = findItem(card, "authorAvatar");
+    QVERIFY(avatar);
+    QTest::qWait(300);
+    const QPoint centre = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+    auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 8;
+    };
+    QQuickItem *picture = nullptr;
+    for (QQuickItem *child : avatar->childItems())
+      if (child->inherits("QQuickImage"))
+        picture = child;
+    QVERIFY(picture);
+    for (int i = 0; i < 3; ++i) {
+      avatar->setProperty("url", QString("/media/face%1.png").arg(i));
+      QTRY_COMPARE(picture->property("status").toInt(), 1 /* Image.Ready */);
+      QTest::qWait(200); // every frame the picture asks for; a grab would draw one more
+      QVERIFY(near(view->grabWindow().pixelColor(centre), colours[i]));
+    }
+  }
+
   void aReloadKeepsTheRowsOfPostsStillThere() {
     server->replyJson("GET", feedPath, page(posts(1, 3)));
     loadAndWait();
