@@ -71,7 +71,8 @@ Item {
         topMargin: 12
         bottomMargin: 90
         reuseItems: true
-        cacheBuffer: 600
+        // Half a screen ahead: every card kept beyond the view is walked again in each scrolled frame.
+        cacheBuffer: 300
         // No current row: the view must not scroll to one when the first rows arrive.
         currentIndex: -1
         highlightFollowsCurrentItem: false
