@@ -19,6 +19,9 @@ Item {
     property alias bottomMargin: list.bottomMargin
     property bool pulled: false
     readonly property real pullDistance: 72
+    // True until the reader scrolls away from the top: a header that grows after the view
+    // showed it (its parts load later) must not push the top out of sight.
+    property bool keptAtTop: true
 
     signal refresh()
 
@@ -32,6 +35,8 @@ Item {
         cacheBuffer: 600
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
+        onContentYChanged: root.keptAtTop = atYBeginning
+        onOriginYChanged: if (root.keptAtTop) contentY = originY - topMargin
         onDragEnded: {
             if (verticalOvershoot < -root.pullDistance) {
                 root.pulled = true

@@ -149,6 +149,32 @@ private slots:
     QVERIFY(empty->implicitHeight() >= 56 + 40);
   }
 
+  // A header that grows once its parts have loaded keeps the list's top in sight, unless the
+  // reader has scrolled away from it, where the rows stay put.
+  void refreshListKeepsItsTopWhileTheHeaderGrows_data() {
+    QTest::addColumn<qreal>("scrolledTo");
+    QTest::newRow("at the top") << qreal(-1);
+    QTest::newRow("scrolled away") << qreal(300);
+  }
+  void refreshListKeepsItsTopWhileTheHeaderGrows() {
+    QFETCH(qreal, scrolledTo);
+    std::unique_ptr<QQuickItem> list(load(
+        "RefreshList { width: 300; height: 200; topMargin: 10; model: 40;"
+        "  header: Rectangle { objectName: 'head'; width: 300; height: 50 }"
+        "  delegate: Rectangle { required property int index; width: 300; height: 40 } }"));
+    QVERIFY(list);
+    auto *listView = list->property("view").value<QQuickItem *>();
+    QTRY_COMPARE(listView->property("contentY").toReal(), -60.0);
+    if (scrolledTo >= 0)
+      listView->setProperty("contentY", scrolledTo);
+    QQuickItem *head = listView->findChild<QQuickItem *>("head");
+    QVERIFY(head);
+    head->setHeight(146);
+    const qreal top = scrolledTo >= 0 ? scrolledTo : -156.0;
+    QTRY_COMPARE(listView->property("contentY").toReal(), top);
+    QCOMPARE(listView->property("atYBeginning").toBool(), scrolledTo < 0);
+  }
+
   void dateText_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
