@@ -164,7 +164,7 @@ Page {
                 for (let i = 0; i < railTabs.count; ++i) {
                     const destination = railTabs.itemAt(i)
                     if (destination)
-                        widest = Math.max(widest, destination.contentItem.implicitWidth + 16)
+                        widest = Math.max(widest, destination.checkedContentWidth + 16)
                 }
                 return Math.ceil(widest)
             }

@@ -12,6 +12,15 @@ AbstractButton {
     checkable: false
     implicitWidth: rail ? 80 : 72
     implicitHeight: rail ? 64 : 64
+    // The content's width when checked (the label's widest weight), so that a bar sized by it
+    // keeps its width whichever destination is checked.
+    readonly property real checkedContentWidth: Math.max(rail ? 56 : 64, checkedLabel.advanceWidth)
+
+    TextMetrics {
+        id: checkedLabel
+        text: control.text
+        font: control.rail ? Theme.railLabelSelected : Theme.navBarLabelSelected
+    }
 
     contentItem: Column {
         spacing: 4

@@ -203,6 +203,17 @@ private slots:
     QCOMPARE(title(), QString("VELUNA Pelora · Home"));
   }
 
+  // A selected label is drawn bolder; the rail is as wide whichever tab is selected.
+  void theRailKeepsItsWidthAcrossTabs() {
+    QVERIFY(load(900));
+    const qreal width = inShell("rail")->width();
+    for (int tab = 1; tab < HomeShellState::TabCount; ++tab) {
+      click(inShell("railTab" + QByteArray::number(tab)));
+      QTRY_VERIFY(inShell("railTab" + QByteArray::number(tab))->property("checked").toBool());
+      QCOMPARE(inShell("rail")->width(), width);
+    }
+  }
+
   void badges_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("shown"); // empty: hidden
