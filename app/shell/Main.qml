@@ -1,15 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Pelora
 
 // The frame: theme, language and the sign-in gate.
-Item {
+HudRoot {
     id: root
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.accent
-    Material.primary: Theme.primary
-    Material.background: Theme.pageBackground
-    Material.foreground: Theme.onSurface
 
     // Every page is wrapped by the suite layer's banners host and zoom.
     ZoruPageWrapper {

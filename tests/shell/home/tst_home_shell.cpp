@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -354,6 +355,22 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(HudTheme::instance()->pageBackground(), buildHudTheme(false).pageBackground, 1000);
     state()->choose("theme");
     QVERIFY(HudTheme::instance()->dark());
+  }
+
+  // The style's own controls (tabs, check boxes, spinners) take the theme's primary colour,
+  // which in light is the accent darkened, so that they read on white.
+  void styleControlsTakeThePrimaryColour() {
+    QVERIFY(load(900));
+    HudTheme::instance()->setDark(false);
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick.Controls.Material\nTabButton { checked: true; text: 'x' }", QUrl());
+    std::unique_ptr<QQuickItem> tab(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(tab, qPrintable(component.errorString()));
+    tab->setParentItem(view->rootObject());
+    auto *label = tab->property("contentItem").value<QQuickItem *>();
+    QTRY_COMPARE_WITH_TIMEOUT(label->property("color").value<QColor>().rgba(), buildHudTheme(false).primary.rgba(), 1000);
+    HudTheme::instance()->setDark(true);
+    QTRY_COMPARE_WITH_TIMEOUT(label->property("color").value<QColor>().rgba(), buildHudTheme(true).primary.rgba(), 1000);
   }
 
   void openersPushOverTheShell_data() {
