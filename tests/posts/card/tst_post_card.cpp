@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QtMath>
 
+#include <utility>
+
 using nlohmann::json;
 
 namespace {
@@ -134,7 +136,13 @@ class TestPostCard : public QObject, ScreenFixture {
   void click(QQuickItem *item) {
     QVERIFY(item);
     QTRY_VERIFY(isShownItem(item) && item->width() > 0);
-    QTest::qWait(50); // the layouts settle
+    // The layouts settle and a sheet finishes sliding in, however slow the machine.
+    QPointF last(-1e9, -1e9);
+    QVERIFY(QTest::qWaitFor([&] {
+      QTest::qWait(50);
+      const QPointF now = item->mapToScene(QPointF(0, 0));
+      return std::exchange(last, now) == now;
+    }));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
   }
@@ -776,7 +784,6 @@ private slots:
     QQuickItem *haha = nullptr;
     QTRY_VERIFY((haha = shownItem(view->contentItem(), "pick-haha")));
     QTRY_COMPARE(haha->mapToScene(QPointF(0, 0)).y() + haha->height() <= view->height(), true);
-    QTest::qWait(400); // the sheet slides in
     click(haha);
     QVERIFY(server->waitForRequests(1));
     QVERIFY((server->last().json() == json{{"kind", "haha"}}));
