@@ -1,17 +1,13 @@
 #include "layer_sync.h"
 
+#include "theme.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSGTextureProvider>
 #include <QTimer>
 
 namespace {
-
-bool softwareRenderer(QQuickItem *item) {
-  QQuickWindow *window = item->window();
-  return window && window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-}
 
 // The layer's item sits beside the layered one and draws it.
 QQuickItem *layerItem(QQuickItem *layered) {
@@ -25,7 +21,7 @@ QQuickItem *layerItem(QQuickItem *layered) {
 
 void hook(QQuickItem *layered) {
   QQuickItem *source = layerItem(layered);
-  if (!source || !softwareRenderer(source))
+  if (!source || !drawnBySoftware(source->window()))
     return;
   if (!source->window()->isSceneGraphInitialized()) {
     QObject::connect(source->window(), &QQuickWindow::sceneGraphInitialized, source, [layered] { hook(layered); },

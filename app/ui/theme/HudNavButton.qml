@@ -14,7 +14,8 @@ AbstractButton {
     implicitHeight: rail ? 64 : 64
     // The content's width when checked (the label's widest weight), so that a bar sized by it
     // keeps its width whichever destination is checked.
-    readonly property real checkedContentWidth: Math.max(rail ? 56 : 64, checkedLabel.advanceWidth)
+    readonly property real indicatorWidth: rail ? 56 : 64
+    readonly property real checkedContentWidth: Math.max(indicatorWidth, checkedLabel.advanceWidth)
 
     TextMetrics {
         id: checkedLabel
@@ -26,7 +27,7 @@ AbstractButton {
         spacing: 4
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: control.rail ? 56 : 64
+            width: control.indicatorWidth
             height: 32
             radius: 16
             color: control.checked ? (control.rail ? Theme.railIndicator : Theme.navBarIndicator) : "transparent"

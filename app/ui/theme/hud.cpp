@@ -117,7 +117,7 @@ QSGNode *HudPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     return nullptr;
   }
   const HudBackgroundLayout layout = hudBackgroundLayout(size(), colors_);
-  if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+  if (drawnBySoftware(window()))
     return softwareNode(old, layout);
   return trianglesNode(static_cast<QSGGeometryNode *>(old), layout);
 }

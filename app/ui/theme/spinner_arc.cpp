@@ -1,5 +1,7 @@
 #include "spinner_arc.h"
 
+#include "theme.h"
+
 #include <QEasingCurve>
 #include <QPainter>
 #include <QQuickWindow>
@@ -118,7 +120,7 @@ QSGNode *HudSpinnerArc::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
     return nullptr;
   }
   const SpinnerAngles angles = spinnerAngles(clock_.elapsed());
-  if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+  if (drawnBySoftware(window()))
     return pictureNode(static_cast<QSGImageNode *>(old), angles);
   auto *node = static_cast<QSGGeometryNode *>(old);
   if (!node) {

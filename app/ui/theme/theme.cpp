@@ -5,6 +5,7 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <array>
@@ -155,6 +156,10 @@ QColor hudOver(const QColor &base, const QColor &over, qreal opacity) {
   QColor c = mix(base, over, opacity);
   c.setAlphaF(base.alphaF());
   return c;
+}
+
+bool drawnBySoftware(const QQuickWindow *window) {
+  return window && window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
 }
 
 bool HudTheme::shaderEffects() { return QQuickWindow::sceneGraphBackend() != QLatin1String("software"); }

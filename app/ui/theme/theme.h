@@ -10,8 +10,9 @@
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
 class QJSEngine;
+class QQmlEngine;
+class QQuickWindow;
 
 // Fixed colours screens use directly.
 namespace palette {
@@ -65,6 +66,9 @@ struct HudShadow {
 Q_DECLARE_METATYPE(HudShadow)
 
 QList<HudShadow> neonGlow(const QColor &color, qreal strength = 1.0);
+// Whether Qt's software renderer draws `window`: no coloured geometry and no shader effects there.
+bool drawnBySoftware(const QQuickWindow *window);
+
 // The panel's shadows: the glow when dark; in light, one faint shadow whatever the strength.
 QList<HudShadow> hudPanelShadows(const QColor &primary, bool dark, qreal strength);
 
